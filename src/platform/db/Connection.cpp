@@ -1,0 +1,301 @@
+#include "platform/db/Connection.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Thai names sort by the Thai dictionary order, not by code point.
+int ThaiCompare(void* ctx, int la, const void* a, int lb, const void* b) {
+    auto* collator = static_cast<QCollator*>(ctx);
+    const QString sa = QString::fromUtf8(static_cast<const char*>(a), la);
+    const QString sb = QString::fromUtf8(static_cast<const char*>(b), lb);
+    return collator->compare(sa, sb);
+}
+
+void DestroyCollator(void* ctx) { delete static_cast<QCollator*>(ctx); }
+
+void Bind(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, i, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        sqlite3_bind_int64(st, i, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, i, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate:
+        sqlite3_bind_text(st, i, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        break;
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant Column(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant();
+    }
+}
+
+QString QuoteIdent(const QString& name) {
+    QString n = name;
+    n.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+struct StmtGuard {
+    sqlite3_stmt* st;
+    ~StmtGuard() { sqlite3_finalize(st); }
+};
+
+} // namespace
+
+Connection::~Connection() { Close(); }
+
+void Connection::Open(const QString& path, OpenMode mode) {
+    Close();
+    if (mode == OpenMode::ReadWrite && !QFileInfo(path).isFile())
+        throw DbError(DbError::GeneralFailure, QStringLiteral("Could not find file '%1'.").arg(path));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::Create)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        if (rc == SQLITE_CANTOPEN)
+            throw DbError(DbError::GeneralFailure, QStringLiteral("Could not find file '%1'.").arg(path));
+        throw DbError(rc, msg);
+    }
+    m_db = db;
+    m_path = path;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    auto* collator = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
+    sqlite3_create_collation_v2(m_db, "THAI", SQLITE_UTF8, collator, ThaiCompare, DestroyCollator);
+    try {
+        // A file that is not a database fails here, not at the first query of some window.
+        Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
+        Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void Connection::Close() {
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::Fail(int rc, const QString& context) const {
+    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (!context.isEmpty())
+        msg += QStringLiteral(" [") + context + u']';
+    throw DbError(rc, msg);
+}
+
+sqlite3_stmt* Connection::Prepare(const QString& sql, const QVariantList& params) {
+    if (!m_db)
+        throw DbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr);
+    if (rc != SQLITE_OK)
+        Fail(rc, sql);
+    if (!st)
+        return nullptr;
+    if (sqlite3_bind_parameter_count(st) != params.size()) {
+        sqlite3_finalize(st);
+        throw DbError(SQLITE_RANGE, QStringLiteral("Wrong number of parameters for: %1").arg(sql));
+    }
+    for (int i = 0; i < params.size(); ++i)
+        Bind(st, i + 1, params[i]);
+    return st;
+}
+
+int Connection::Execute(const QString& sql, const QVariantList& params) {
+    if (!m_db)
+        throw DbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    if (params.isEmpty()) {
+        // Several statements may be given at once (schema scripts).
+        const QByteArray text = sql.toUtf8();
+        const char* tail = text.constData();
+        const char* end = tail + text.size();
+        while (tail < end) {
+            sqlite3_stmt* st = nullptr;
+            const int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &tail);
+            if (rc != SQLITE_OK)
+                Fail(rc, sql.left(200));
+            if (!st)
+                continue;
+            StmtGuard g{st};
+            int s;
+            while ((s = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            if (s != SQLITE_DONE)
+                Fail(s, sql.left(200));
+        }
+        return sqlite3_changes(m_db);
+    }
+    sqlite3_stmt* st = Prepare(sql, params);
+    StmtGuard g{st};
+    int s;
+    while ((s = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (s != SQLITE_DONE)
+        Fail(s, sql.left(200));
+    return sqlite3_changes(m_db);
+}
+
+Recordset Connection::Query(const QString& sql, const QVariantList& params) {
+    sqlite3_stmt* st = Prepare(sql, params);
+    if (!st)
+        return {};
+    StmtGuard g{st};
+    QStringList fields;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i)
+        fields << QString::fromUtf8(sqlite3_column_name(st, i));
+    QVector<QVector<QVariant>> rows;
+    int s;
+    while ((s = sqlite3_step(st)) == SQLITE_ROW) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = Column(st, i);
+        rows.push_back(std::move(row));
+    }
+    if (s != SQLITE_DONE)
+        Fail(s, sql.left(200));
+    return Recordset(std::move(fields), std::move(rows));
+}
+
+QVariant Connection::Scalar(const QString& sql, const QVariantList& params) {
+    sqlite3_stmt* st = Prepare(sql, params);
+    if (!st)
+        return {};
+    StmtGuard g{st};
+    const int s = sqlite3_step(st);
+    if (s == SQLITE_ROW)
+        return Column(st, 0);
+    if (s != SQLITE_DONE)
+        Fail(s, sql.left(200));
+    return {};
+}
+
+qint64 Connection::NextKey(const QString& table, const QString& keyColumn) {
+    const QVariant v = Scalar(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1 DESC LIMIT 1")
+                                  .arg(QuoteIdent(keyColumn), QuoteIdent(table)));
+    return v.isNull() ? 1 : v.toLongLong() + 1;
+}
+
+void Connection::Insert(const QString& table, const FieldValues& fields) {
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto& [name, value] : fields) {
+        names << QuoteIdent(name);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QuoteIdent(table), names.join(u','), marks.join(u',')),
+            values);
+}
+
+int Connection::Update(const QString& table, const QString& keyColumn, const QVariant& key,
+                       const FieldValues& fields) {
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [name, value] : fields) {
+        sets << QuoteIdent(name) + QStringLiteral("=?");
+        values << value;
+    }
+    values << key;
+    return Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(QuoteIdent(table), sets.join(u','), QuoteIdent(keyColumn)),
+                   values);
+}
+
+bool Connection::TableExists(const QString& table) {
+    return Scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {table})
+        .isValid();
+}
+
+bool Connection::ColumnExists(const QString& table, const QString& column) {
+    return Scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"), {table, column})
+        .isValid();
+}
+
+qint64 Connection::LastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+bool Connection::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+
+Transaction::Transaction(Connection& conn) : m_conn(conn) { m_conn.Execute(QStringLiteral("BEGIN IMMEDIATE")); }
+
+Transaction::~Transaction() {
+    if (!m_done) {
+        try {
+            m_conn.Execute(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::Commit() {
+    m_conn.Execute(QStringLiteral("COMMIT"));
+    m_done = true;
+}
+
+QString CleanSearchText(const QString& typed) {
+    QString s = typed;
+    s.remove(u'\'');
+    s.remove(u'%');
+    return s;
+}
+
+QString LikeContains(const QString& typed) {
+    QString s = CleanSearchText(typed);
+    s.replace(u'\\', QStringLiteral("\\\\"));
+    s.replace(u'_', QStringLiteral("\\_"));
+    return u'%' + s + u'%';
+}

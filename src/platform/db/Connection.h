@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+using FieldValues = QList<QPair<QString, QVariant>>;
+
+// One connection to an SQLite database file. Every call throws DbError on failure.
+// User values always travel as bound parameters ("?" placeholders, in order).
+class Connection {
+public:
+    enum class OpenMode { ReadWrite, Create };
+
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // ReadWrite never creates a file: a missing file fails with DbError::GeneralFailure and the
+    // description "Could not find file '<path>'." (the quoted path starts at character 21).
+    void Open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    QString Path() const { return m_path; }
+
+    // Runs one statement (or several separated by ';' when params is empty); returns the
+    // number of rows changed by the last one.
+    int Execute(const QString& sql, const QVariantList& params = {});
+    Recordset Query(const QString& sql, const QVariantList& params = {});
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant Scalar(const QString& sql, const QVariantList& params = {});
+
+    // Key of the last row in key order plus 1 (1 for an empty table).
+    qint64 NextKey(const QString& table, const QString& keyColumn);
+    // Insert and update helpers; names are the program's own identifiers, values are bound.
+    void Insert(const QString& table, const FieldValues& fields);
+    int Update(const QString& table, const QString& keyColumn, const QVariant& key, const FieldValues& fields);
+
+    bool TableExists(const QString& table);
+    bool ColumnExists(const QString& table, const QString& column);
+
+    qint64 LastInsertRowId() const;
+    bool InTransaction() const;
+
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    [[noreturn]] void Fail(int rc, const QString& context = {}) const;
+    sqlite3_stmt* Prepare(const QString& sql, const QVariantList& params);
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+};
+
+// One write that touches several rows or tables: BEGIN IMMEDIATE now, COMMIT on Commit(),
+// ROLLBACK when it goes out of scope uncommitted (an exception on the way, an early return).
+class Transaction {
+public:
+    explicit Transaction(Connection& conn);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void Commit();
+
+private:
+    Connection& m_conn;
+    bool m_done = false;
+};
+
+// The text of a LIKE search: "'" and "%" are dropped, "_" and "\" stand for themselves.
+// Use with "... LIKE ? ESCAPE '\'" and bind LikeContains(text).
+QString LikeContains(const QString& typed);
+// The typed text without "'" and "%", as the search boxes use it.
+QString CleanSearchText(const QString& typed);

@@ -1,0 +1,103 @@
+#include "platform/db/Connection.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDb : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void missingFileIsNotCreated();
+    void failedMultiStatementWriteRollsBack();
+    void likeEscapesWildcards_data();
+    void likeEscapesWildcards();
+    void thaiCollationOrdersByDictionary();
+    void nextKeyFollowsLastKey();
+};
+
+void TestDb::missingFileIsNotCreated() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Velmora.mdb"));
+    Connection c;
+    try {
+        c.Open(path);
+        QFAIL("opened a missing file");
+    } catch (const DbError& e) {
+        QCOMPARE(e.Number, DbError::GeneralFailure);
+        QCOMPARE(e.Description.mid(20), u'\'' + path + QStringLiteral("'."));
+    }
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestDb::failedMultiStatementWriteRollsBack() {
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE a (k INTEGER PRIMARY KEY, v TEXT); CREATE TABLE b (k INTEGER PRIMARY KEY)"));
+    c.Execute(QStringLiteral("INSERT INTO a VALUES (1,'x')"));
+    try {
+        Transaction tx(c);
+        c.Execute(QStringLiteral("DELETE FROM a WHERE k=?"), {1});
+        c.Insert(QStringLiteral("b"), {{QStringLiteral("k"), 5}});
+        c.Insert(QStringLiteral("b"), {{QStringLiteral("k"), 5}}); // duplicate key
+        tx.Commit();
+        QFAIL("duplicate key accepted");
+    } catch (const DbError&) {
+    }
+    QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM a")).toInt(), 1);
+    QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM b")).toInt(), 0);
+    QVERIFY(!c.InTransaction());
+}
+
+void TestDb::likeEscapesWildcards_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("underscore literal") << QStringLiteral("a_b") << QStringList{QStringLiteral("a_b")};
+    QTest::newRow("backslash literal") << QStringLiteral("a\\b") << QStringList{QStringLiteral("a\\b")};
+    QTest::newRow("percent dropped") << QStringLiteral("a%b") << QStringList{QStringLiteral("xab")};
+    QTest::newRow("quote dropped") << QStringLiteral("a'b") << QStringList{QStringLiteral("xab")};
+    QTest::newRow("thai") << QStringLiteral("ไปรษณีย์") << QStringList{QStringLiteral("ค่าไปรษณีย์")};
+}
+
+void TestDb::likeEscapesWildcards() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE t (n TEXT)"));
+    for (const char* v : {"a_b", "axb", "a\\b", "xab", "ค่าไปรษณีย์"})
+        c.Insert(QStringLiteral("t"), {{QStringLiteral("n"), QString::fromUtf8(v)}});
+    Recordset rs = c.Query(QStringLiteral("SELECT n FROM t WHERE n LIKE ? ESCAPE '\\' ORDER BY n"), {LikeContains(typed)});
+    QStringList got;
+    for (; !rs.Eof(); rs.MoveNext())
+        got << rs.Text(QStringLiteral("n"));
+    QCOMPARE(got, expected);
+}
+
+void TestDb::thaiCollationOrdersByDictionary() {
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE t (n TEXT)"));
+    // Leading vowels sort by the consonant after them: เก comes after กา, before ข.
+    for (const char* v : {"ข", "เก", "กา"})
+        c.Insert(QStringLiteral("t"), {{QStringLiteral("n"), QString::fromUtf8(v)}});
+    Recordset rs = c.Query(QStringLiteral("SELECT n FROM t ORDER BY n COLLATE THAI"));
+    QStringList got;
+    for (; !rs.Eof(); rs.MoveNext())
+        got << rs.Text(QStringLiteral("n"));
+    QCOMPARE(got, (QStringList{QStringLiteral("กา"), QStringLiteral("เก"), QStringLiteral("ข")}));
+}
+
+void TestDb::nextKeyFollowsLastKey() {
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE t (PK INTEGER PRIMARY KEY)"));
+    QCOMPARE(c.NextKey(QStringLiteral("t"), QStringLiteral("PK")), 1);
+    c.Execute(QStringLiteral("INSERT INTO t VALUES (0); INSERT INTO t VALUES (7)"));
+    QCOMPARE(c.NextKey(QStringLiteral("t"), QStringLiteral("PK")), 8);
+}
+
+QTEST_GUILESS_MAIN(TestDb)
+#include "tst_db.moc"
