@@ -1,0 +1,231 @@
+#include "platform/system/CashDrawer.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Help.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/RegistryStore.h"
+#include "platform/system/Shell.h"
+#include "platform/system/SingleInstance.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSystem : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void businessDateKeepsRealTimeOfDay();
+    void registryStoreRoundTrip_data();
+    void registryStoreRoundTrip();
+    void registryStoreWritesOnlyTheRedirectedFile();
+    void shellOpensExistingFilesOnly();
+    void copyKeepsExistingTargetUnlessAsked();
+    void secondLockFails();
+    void drawerKickGoesToConfiguredDevice();
+    void drawerWithoutDeviceSendsNothing_data();
+    void drawerWithoutDeviceSendsNothing();
+    void helpOpensIndexBesideProgram();
+
+private:
+    QTemporaryDir* m_dir = nullptr;
+    QString WriteFile(const QString& name, const QByteArray& content);
+};
+
+QString TestSystem::WriteFile(const QString& name, const QByteArray& content) {
+    const QString path = m_dir->filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(content);
+    return path;
+}
+
+void TestSystem::init() {
+    m_dir = new QTemporaryDir;
+    RegistryStore::SetFile(m_dir->filePath(QStringLiteral("registry.ini")));
+    SetProgramFolder(m_dir->path());
+    Shell::SetTestMode(true);
+    Shell::ClearOpened();
+    Shell::ClearCopied();
+    Clock::Reset();
+}
+
+void TestSystem::cleanup() {
+    CashDrawer::ResetDevicePath();
+    CashDrawer::SetRecorder({});
+    RegistryStore::SetFile({});
+    SetProgramFolder({});
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestSystem::businessDateKeepsRealTimeOfDay() {
+    const QDateTime machine(QDate(2019, 3, 5), QTime(23, 59, 30));
+    Clock::SetFixedNow(machine);
+    QCOMPARE(Clock::Today(), machine.date());
+
+    Clock::SetBusinessDate(QDate(2019, 2, 28));
+    QCOMPARE(Clock::Today(), QDate(2019, 2, 28));
+    QCOMPARE(Clock::Now(), QDateTime(QDate(2019, 2, 28), QTime(23, 59, 30)));
+    QCOMPARE(Clock::Time(), QTime(23, 59, 30));
+
+    // An invalid choice falls back to the machine's date rather than an empty one.
+    Clock::SetBusinessDate(QDate());
+    QCOMPARE(Clock::Today(), machine.date());
+    QCOMPARE(Clock::Now(), machine);
+}
+
+void TestSystem::registryStoreRoundTrip_data() {
+    QTest::addColumn<QString>("writtenKey");
+    QTest::addColumn<QString>("readKey");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("name with both separators")
+        << "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers"
+        << "Software\\Microsoft\\Windows NT\\CurrentVersion\\AppCompatFlags\\Layers"
+        << "/opt/velmora 1\\Velmora.exe";
+    QTest::newRow("trailing backslash names the same key")
+        << "SYSTEM\\CurrentControlSet\\Control\\Nls\\Language\\"
+        << "SYSTEM\\CurrentControlSet\\Control\\Nls\\Language"
+        << "Default";
+    QTest::newRow("percent and slash in a name") << "Software\\A"
+                                                 << "Software\\A"
+                                                 << "50%/2F%5C";
+    QTest::newRow("Thai name") << "Software\\ร้าน"
+                               << "Software\\ร้าน"
+                               << "ชื่อ";
+}
+
+void TestSystem::registryStoreRoundTrip() {
+    QFETCH(QString, writtenKey);
+    QFETCH(QString, readKey);
+    QFETCH(QString, name);
+    const QString root = QStringLiteral("HKEY_CURRENT_USER");
+
+    QVERIFY(!RegistryStore::Contains(root, readKey, name));
+    RegistryStore::Write(root, writtenKey, name, QStringLiteral("ค่า ~ 874"));
+    QCOMPARE(RegistryStore::Read(root, readKey, name).toString(), QStringLiteral("ค่า ~ 874"));
+    QCOMPARE(RegistryStore::ValueNames(root, readKey), QStringList{name});
+    // Another root is another tree.
+    QVERIFY(!RegistryStore::Contains(QStringLiteral("HKEY_LOCAL_MACHINE"), readKey, name));
+}
+
+void TestSystem::registryStoreWritesOnlyTheRedirectedFile() {
+    const QString file = RegistryStore::FilePath();
+    QCOMPARE(file, m_dir->filePath(QStringLiteral("registry.ini")));
+    RegistryStore::Write(QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("Software\\T"),
+                         QStringLiteral("v"), 1);
+    QVERIFY(QFile::exists(file));
+
+    RegistryStore::SetFile({});
+    QVERIFY(RegistryStore::FilePath() != file);
+    QVERIFY(!RegistryStore::Contains(QStringLiteral("HKEY_CURRENT_USER"), QStringLiteral("Software\\T"),
+                                     QStringLiteral("v")));
+}
+
+void TestSystem::shellOpensExistingFilesOnly() {
+    const QString doc = WriteFile(QStringLiteral("a.pdf"), "%PDF");
+    QVERIFY(Shell::OpenFile(doc));
+    QVERIFY(!Shell::OpenFile(m_dir->filePath(QStringLiteral("missing.pdf"))));
+    QVERIFY(!Shell::OpenFile(QString()));
+    QCOMPARE(Shell::OpenedFiles(), QStringList{doc});
+}
+
+void TestSystem::copyKeepsExistingTargetUnlessAsked() {
+    const QString from = WriteFile(QStringLiteral("new.mdb"), "new");
+    const QString to = WriteFile(QStringLiteral("old.mdb"), "old data");
+    const auto content = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+
+    QVERIFY(!Shell::CopyFile(from, to));
+    QCOMPARE(content(to), QByteArray("old data"));
+
+    QVERIFY(Shell::CopyFile(from, to, true));
+    QCOMPARE(content(to), QByteArray("new"));
+
+    const QString fresh = m_dir->filePath(QStringLiteral("fresh.mdb"));
+    QVERIFY(Shell::CopyFile(from, fresh));
+    QCOMPARE(content(fresh), QByteArray("new"));
+
+    // A missing source must not remove or truncate the target.
+    QVERIFY(!Shell::CopyFile(m_dir->filePath(QStringLiteral("none.mdb")), to, true));
+    QCOMPARE(content(to), QByteArray("new"));
+
+    const QList<QPair<QString, QString>> copies{{from, to}, {from, fresh}};
+    QCOMPARE(Shell::CopiedFiles(), copies);
+    // No temporary copy left behind.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+void TestSystem::secondLockFails() {
+    SingleInstance first;
+    SingleInstance second;
+    QVERIFY(first.TryLock(m_dir->path()));
+    QVERIFY(!second.TryLock(m_dir->path()));
+    QVERIFY(!second.IsLocked());
+
+    // A restarting copy lets go so the copy it starts can run.
+    SingleInstance::ReleaseHeld();
+    QVERIFY(!first.IsLocked());
+    QVERIFY(second.TryLock(m_dir->path()));
+}
+
+void TestSystem::drawerKickGoesToConfiguredDevice() {
+    // The device path comes from the registry store when nothing overrides it.
+    const QString device = WriteFile(QStringLiteral("lp0"), QByteArray());
+    RegistryStore::Write(CashDrawer::StoreRoot(), CashDrawer::StoreKey(), CashDrawer::StoreName(), device);
+    QStringList calls;
+    CashDrawer::SetRecorder([&calls](QString call) { calls << call; });
+
+    QVERIFY(CashDrawer::OpenUSBcr());
+    QVERIFY(CashDrawer::DrawerOpen());
+    QVERIFY(CashDrawer::DrawerOpen());
+
+    QFile f(device);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray kick("\x1B\x70\x00\x19\xFA", 5);
+    QCOMPARE(f.readAll(), kick + kick);
+    QCOMPARE(calls, (QStringList{"OpenUSBcr", "DrawerOpen", "DrawerOpen"}));
+}
+
+void TestSystem::drawerWithoutDeviceSendsNothing_data() {
+    QTest::addColumn<bool>("override");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("nothing stored") << false << QString();
+    QTest::newRow("empty device set") << true << QString("");
+    QTest::newRow("device missing") << true << QString("no-such-lp");
+}
+
+void TestSystem::drawerWithoutDeviceSendsNothing() {
+    QFETCH(bool, override);
+    QFETCH(QString, path);
+    const QString full = path.isEmpty() ? path : m_dir->filePath(path);
+    if (override)
+        CashDrawer::SetDevicePath(full);
+    int calls = 0;
+    CashDrawer::SetRecorder([&calls](QString) { ++calls; });
+
+    QVERIFY(!CashDrawer::OpenUSBcr());
+    QVERIFY(!CashDrawer::DrawerOpen());
+    QCOMPARE(calls, 2);
+    // A mistyped device must not turn into a new file.
+    if (!full.isEmpty())
+        QVERIFY(!QFile::exists(full));
+}
+
+void TestSystem::helpOpensIndexBesideProgram() {
+    QVERIFY(!ShowHelpTopic(QStringLiteral("index.html")));
+    QVERIFY(Shell::OpenedFiles().isEmpty());
+
+    QDir(m_dir->path()).mkdir(QStringLiteral("Help"));
+    const QString page = WriteFile(QStringLiteral("Help/index.html"), "<html></html>");
+    QVERIFY(ShowHelpTopic(QStringLiteral("index.html")));
+    QVERIFY(ShowHelpTopic(QStringLiteral("index.html")));
+    QCOMPARE(Shell::OpenedFiles(), (QStringList{page, page}));
+}
+
+QTEST_GUILESS_MAIN(TestSystem)
+#include "tst_system.moc"
