@@ -1,0 +1,341 @@
+// Widget helpers: keystroke queue, message and file seams, the BE date picker, key filters on a
+// live box, command bars.
+#include "platform/db/DbError.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/KeyFilters.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SendKeys.h"
+#include "platform/ui/ThaiDate.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+// A dialog of three boxes; the first sends keys from its Enter handler.
+class KeyDialog : public QDialog {
+public:
+    QLineEdit* a = new QLineEdit(this);
+    QLineEdit* b = new QLineEdit(this);
+    QLineEdit* c = new QLineEdit(this);
+    QString keysOnEnter;
+    QWidget* focusAtHandlerEnd = nullptr;
+    QStringList log;
+
+    KeyDialog() {
+        auto* layout = new QVBoxLayout(this);
+        a->setObjectName("a");
+        b->setObjectName("b");
+        c->setObjectName("c");
+        for (QLineEdit* e : {a, b, c}) {
+            layout->addWidget(e);
+            e->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            log << o->objectName() + ":" + QString::number(k->key(), 16);
+            if (o == a && k->key() == Qt::Key_Return && !keysOnEnter.isEmpty()) {
+                SendKeys(keysOnEnter, false);
+                focusAtHandlerEnd = QApplication::focusWidget();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(o, e);
+    }
+};
+
+bool ShowActive(QWidget* w) {
+    w->show();
+    QApplication::setActiveWindow(w);
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+} // namespace
+
+class TestUiWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        MessageBox::SetTestMode(true);
+        MessageBox::ClearRecords();
+        MessageBox::ClearAnswers();
+    }
+
+    void sendKeysArriveAfterTheHandler() {
+        KeyDialog dialog;
+        dialog.keysOnEnter = "{TAB}{TAB}";
+        QVERIFY(ShowActive(&dialog));
+        dialog.a->setFocus();
+        QCOMPARE(QApplication::focusWidget(), dialog.a);
+        QTest::keyClick(dialog.a, Qt::Key_Return);
+        // Nothing moved while the handler ran.
+        QCOMPARE(dialog.focusAtHandlerEnd, dialog.a);
+        QCOMPARE(QApplication::focusWidget(), dialog.a);
+        QCOMPARE(PendingSendKeys(), 2);
+        QTRY_COMPARE(PendingSendKeys(), 0);
+        QCOMPARE(QApplication::focusWidget(), dialog.c);
+        // Each key went to where the focus was at that moment.
+        QCOMPARE(dialog.log.mid(1), QStringList({"a:1000001", "b:1000001"}));
+    }
+
+    void sendKeysMoveBackAndType() {
+        KeyDialog dialog;
+        QVERIFY(ShowActive(&dialog));
+        dialog.c->setFocus();
+        SendKeys("+{TAB}ab{LEFT 2}x{END}{BACKSPACE}", false);
+        QCOMPARE(QApplication::focusWidget(), dialog.c);
+        FlushSendKeys();
+        QCOMPARE(QApplication::focusWidget(), dialog.b);
+        QCOMPARE(dialog.b->text(), QStringLiteral("xa"));
+        QVERIFY(dialog.c->text().isEmpty());
+    }
+
+    void sendKeysReachShortcutsAndIgnoreBadText() {
+        KeyDialog dialog;
+        QVERIFY(ShowActive(&dialog));
+        dialog.a->setFocus();
+        QShortcut f5(QKeySequence(Qt::Key_F5), &dialog);
+        QSignalSpy spy(&f5, &QShortcut::activated);
+        SendKeys("{F5}", true);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(IsValidSendKeys("^{RIGHT}{F2}{ESC}{ENTER}{UP}{DOWN}{HOME}{DEL}{F12}"));
+        for (const char* bad : {"{NOSUCHKEY}", "{TAB", "x}", "{RIGHT x}"}) {
+            QVERIFY2(!IsValidSendKeys(bad), bad);
+            SendKeys(bad);
+            QCOMPARE(PendingSendKeys(), 0);
+        }
+    }
+
+    void messageBoxSeam() {
+        MessageBox::SetNextAnswer(MsgAnswer::Ok);
+        QVERIFY(MessageBox::Confirm("ลบ?", "ยืนยัน"));
+        // No scripted answer left: a confirmation defaults to Cancel.
+        QVERIFY(!MessageBox::Confirm("ลบ?", "ยืนยัน"));
+        MessageBox::Error(DbError(DbError::GeneralFailure, "Could not find file 'x'."));
+        MessageBox::Warning("กรุณาป้อนข้อมูล");
+        MessageBox::SetNextAnswer(MsgAnswer::No);
+        QCOMPARE(MessageBox::Show("t", "T", MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes),
+                 MsgAnswer::No);
+
+        const QList<MessageBox::Record>& r = MessageBox::Records();
+        QCOMPARE(r.size(), 5);
+        QCOMPARE(r[0].buttons, MsgButtons::OkCancel);
+        QCOMPARE(r[0].icon, MsgIcon::Question);
+        QCOMPARE(r[1].answer, MsgAnswer::Cancel);
+        QCOMPARE(r[2].text, QStringLiteral("Error : -2147467259\nCould not find file 'x'."));
+        QCOMPARE(r[2].title, QStringLiteral("รายงานความผิดพลาด"));
+        QCOMPARE(r[2].icon, MsgIcon::Critical);
+        QCOMPARE(r[3].title, QStringLiteral("รายงานสถานะ"));
+        QCOMPARE(r[3].icon, MsgIcon::Warning);
+        QCOMPARE(AppTitle(), QStringLiteral("Velmora"));
+    }
+
+    void realMessageBoxDefaultsToCancel() {
+        // Outside test mode a real box appears; Enter takes its default button.
+        MessageBox::SetTestMode(false);
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        const bool ok = MessageBox::Confirm("ลบ?", "ยืนยัน");
+        MessageBox::SetTestMode(true);
+        QVERIFY(!ok);
+    }
+
+    void fileDialogSeam() {
+        FileDialog::SetTestMode(true);
+        FileDialog::SetNextFileName("/tmp/a.xlsx");
+        QCOMPARE(FileDialog::GetSaveFileName(nullptr, "บันทึก", "/tmp", "Excel (*.xlsx)", "xlsx"),
+                 QStringLiteral("/tmp/a.xlsx"));
+        QVERIFY(FileDialog::GetOpenFileName(nullptr, "เปิด", "/tmp", "*.mdb").isEmpty());
+        QCOMPARE(FileDialog::Records().size(), 2);
+        QVERIFY(FileDialog::Records()[0].save);
+        FileDialog::SetTestMode(false);
+    }
+
+    void datePickerBuddhistEra_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");
+        // The box starts at 15/06/2568 (a 30-day month of a common year).
+        QTest::newRow("digits only") << "26122569" << QDate(2026, 12, 26);
+        QTest::newRow("with slashes") << "01/01/2570" << QDate(2027, 1, 1);
+        QTest::newRow("single digits") << "5/1/2570" << QDate(2027, 1, 5);
+        QTest::newRow("two-digit year") << "26/12/69" << QDate(2026, 12, 26);
+        QTest::newRow("31st into a 30-day month") << "31/12/2569" << QDate(2026, 12, 31);
+        QTest::newRow("leap day") << "29022567" << QDate(2024, 2, 29);
+        QTest::newRow("day and month keep the year") << "31/12" << QDate(2025, 12, 31);
+        QTest::newRow("no leap day keeps the old date") << "29/02/2568" << QDate(2025, 6, 15);
+        QTest::newRow("month 13 keeps the old date") << "01/13/2569" << QDate(2025, 6, 15);
+    }
+    void datePickerBuddhistEra() {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* picker = new DatePicker(&window);
+        auto* next = new QLineEdit(&window);
+        layout->addWidget(picker);
+        layout->addWidget(next);
+        picker->setDate(QDate(2025, 6, 15));
+        QCOMPARE(picker->text(), QStringLiteral("15/06/2568"));
+        QVERIFY(ShowActive(&window));
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(picker, typed);
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(picker->date(), expected);
+        QCOMPARE(picker->text(), ThaiDate::FullShortDate(expected));
+        // Enter is left to the window: the picker keeps the focus.
+        QCOMPARE(QApplication::focusWidget(), picker);
+    }
+
+    void datePickerStepsAndLeaves() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* picker = new DatePicker(&window);
+        auto* next = new QLineEdit(&window);
+        layout->addWidget(picker);
+        layout->addWidget(next);
+        QVERIFY(ShowActive(&window));
+        picker->setDate(QDate(2024, 2, 28));
+        picker->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(picker, "27022567");
+        // Up on the day steps in BE too, across the leap day.
+        picker->setCurrentSection(QDateTimeEdit::DaySection);
+        QTest::keyClick(picker, Qt::Key_Up);
+        QTest::keyClick(picker, Qt::Key_Up);
+        QCOMPARE(picker->date(), QDate(2024, 2, 29));
+        QCOMPARE(picker->text(), QStringLiteral("29/02/2567"));
+        picker->setCurrentSection(QDateTimeEdit::YearSection);
+        QTest::keyClick(picker, Qt::Key_Down);
+        QCOMPARE(picker->text(), QStringLiteral("28/02/2566"));
+        // Tab leaves the box rather than walking its sections; a half-typed date is completed
+        // with the year the box shows.
+        QTest::keyClicks(picker, "0103");
+        QTest::keyClick(picker, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(picker->date(), QDate(2023, 3, 1));
+        picker->setFocus(Qt::TabFocusReason);
+        SendKeys("{TAB}");
+        FlushSendKeys();
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+
+    void datePickerPopup() {
+        DatePicker picker;
+        picker.setDate(QDate(2026, 12, 26));
+        QVERIFY(picker.calendarPopup());
+        QCalendarWidget* calendar = picker.calendarWidget();
+        QVERIFY(calendar);
+        QSignalSpy changed(&picker, &QDateEdit::dateChanged);
+        // A click on a day of the popup sets the picker.
+        emit calendar->clicked(QDate(2026, 12, 31));
+        QCOMPARE(picker.date(), QDate(2026, 12, 31));
+        QCOMPARE(picker.text(), QStringLiteral("31/12/2569"));
+        QVERIFY(changed.count() >= 1);
+        // The popup names its year in BE as well.
+        auto* yearButton = calendar->findChild<QToolButton*>("qt_calendar_yearbutton");
+        QVERIFY(yearButton);
+        QCOMPARE(yearButton->text(), QStringLiteral("2569"));
+        calendar->setCurrentPage(2027, 1);
+        QCOMPARE(yearButton->text(), QStringLiteral("2570"));
+    }
+
+    void keyFilterOnABox() {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* code = new QLineEdit(&window);
+        auto* amount = new QLineEdit(&window);
+        layout->addWidget(code);
+        layout->addWidget(amount);
+        InstallKeyFilter(code, CodeKeyOnly);
+        InstallKeyFilter(amount, [amount](short& c) { return DecimalKeyOnly(c, amount); });
+        QVERIFY(ShowActive(&window));
+        code->setFocus();
+        QTest::keyClicks(code, "ab-1 _x");
+        for (const QString& thai : {QStringLiteral("ก"), QStringLiteral("ข")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, thai);
+            QApplication::sendEvent(code, &press);
+        }
+        QCOMPARE(code->text(), QStringLiteral("AB-1_X"));
+        QTest::keyClick(code, Qt::Key_Backspace);
+        QCOMPARE(code->text(), QStringLiteral("AB-1_"));
+        // Delete and Tab are no typed characters: they still edit and move the focus, also as
+        // the platform's own control characters.
+        code->setCursorPosition(0);
+        QTest::keyClick(code, Qt::Key_Delete);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+        QApplication::sendEvent(code, &del);
+        QCOMPARE(code->text(), QStringLiteral("-1_"));
+        QTest::keyClick(code, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), amount);
+        QTest::keyClicks(amount, "1.2.5-a");
+        QCOMPARE(amount->text(), QStringLiteral("1.25"));
+        // Ctrl+V is a control code the filter discards.
+        QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(amount->text(), QStringLiteral("1.25"));
+    }
+
+    void commandBars() {
+        QMainWindow window;
+        QList<int> executed;
+        auto execute = [&executed](int id) { executed << id; };
+        BuildMenuBar(&window,
+                     {{1022,
+                       "รายการประจำวัน",
+                       {{1026, "ชำระค่าบริการ", "document-new", ""},
+                        {1052, "รายการนำส่งงาน", "document-print", "รายการนำส่งงานบริการต่างๆ", true}}}},
+                     execute);
+        QToolBar* tabs =
+            BuildTabBar(&window, "TabToolBar", "รายการหลัก",
+                        {{801, "ข้อมูลลูกค้า", "system-users", ""}, {808, "จบโปรแกรม", "", ""}}, execute);
+        BuildStatusBar(&window, "พร้อม");
+        QCOMPARE(tabs->windowTitle(), QStringLiteral("รายการหลัก"));
+        QCOMPARE(tabs->iconSize(), QSize(32, 32));
+
+        QAction* pay = FindCommand(&window, 1026);
+        QVERIFY(pay);
+        QCOMPARE(pay->data().toInt(), 1026);
+        QCOMPARE(pay->toolTip(), QStringLiteral("ชำระค่าบริการ"));
+        QCOMPARE(FindCommand(&window, 1052)->toolTip(), QStringLiteral("รายการนำส่งงานบริการต่างๆ"));
+        QVERIFY(!FindCommand(&window, 9999));
+        // Every command shows an icon, drawn when no theme has it.
+        for (int id : {1026, 1052, 801, 808})
+            QVERIFY(!FindCommand(&window, id)->icon().pixmap(32, 32).isNull());
+        // The group mark puts a separator before its entry.
+        const QList<QAction*> entries = window.menuBar()->actions().first()->menu()->actions();
+        QCOMPARE(entries.size(), 3);
+        QVERIFY(entries[1]->isSeparator());
+
+        pay->trigger();
+        QVERIFY(TriggerCommand(&window, 808));
+        QCOMPARE(executed, QList<int>({1026, 808}));
+
+        SetStatusText(&window, "ผู้ใช้ admin");
+        auto* pane = window.statusBar()->findChild<QLabel*>("paneText");
+        QVERIFY(pane);
+        QCOMPARE(pane->text(), QStringLiteral("ผู้ใช้ admin"));
+        QVERIFY(window.statusBar()->findChild<QLabel*>("paneCAPS"));
+    }
+};
+
+QTEST_MAIN(TestUiWidgets)
+#include "tst_ui_widgets.moc"
