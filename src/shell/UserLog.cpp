@@ -1,0 +1,73 @@
+#include "shell/UserLog.h"
+
+#include "platform/db/Connection.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ThaiDate.h"
+#include "shell/FormRegistry.h"
+#include "shell/frmLogin.h"
+#include "shell/gHelpers.h"
+#include "shell/gOpenDB.h"
+#include "shell/modPublicVar.h"
+
+namespace {
+Connection& Db() {
+    if (!MainConnection || !MainConnection->IsOpen())
+        throw DbError(DbError::GeneralFailure, QStringLiteral("The database is not open."));
+    return *MainConnection;
+}
+} // namespace
+
+bool UserLogRowExists() {
+    return Db()
+        .Scalar(QStringLiteral("SELECT PK FROM tbl_SM_UserLog WHERE PK = ?"), {CurrentLogPK})
+        .isValid();
+}
+
+void StampLogOut() {
+    // The clock is read once for the date and once for the time.
+    const QString date = ThaiDate::ShortDate(Clock::Today());
+    const QString time = ThaiDate::ShortTime(Clock::Time());
+    Db().Update(QStringLiteral("tbl_SM_UserLog"), QStringLiteral("PK"), CurrentLogPK,
+                {{QStringLiteral("LogOutDate"), date}, {QStringLiteral("LogOutTime"), time}});
+}
+
+void SaveUserInfo() {
+    DeleteViewerTempFiles();
+    if (CurrentUserPK != 0)
+        StampLogOut();
+    SuppressFaultDialog();
+}
+
+bool LogOut(QWidget* mainWindow) {
+    if (!MessageBox::Confirm(QStringLiteral("คุณแน่ใจว่าต้องการออกจากระบบ?\n"
+                                            "เลือก [OK] เมื่อต้องการออกจากระบบ หรือ\n"
+                                            "เลือก [Cancel] เมื่อต้องการยกเลิก."),
+                             QStringLiteral("ยืนยันการออกจากระบบ")))
+        return true;
+    try {
+        if (!UserLogRowExists()) {
+            MessageBox::Warning(QStringLiteral("ไม่พบข้อมูลในการบันทึกการใช้งานของผู้ใช้ - User Logging."));
+            return true;
+        }
+        StampLogOut();
+    } catch (const DbError& e) {
+        // A database that fails here cannot serve the next log-in either.
+        MessageBox::Error(e);
+        return false;
+    }
+    CurrentUserName.clear();
+    CurrentUserPK = 0;
+    CloseAllForms();
+
+    ShowLoginDialog(mainWindow);
+    if (ProgramEnding) {
+        try {
+            SaveUserInfo();
+        } catch (const DbError& e) {
+            MessageBox::Error(e);
+        }
+        return false;
+    }
+    return true;
+}
