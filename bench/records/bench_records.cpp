@@ -1,0 +1,415 @@
+// bench_records: how long the service records window takes to show its lists on a big database,
+// next to the time SQLite alone needs for the same statements.
+//
+//   bench_records [--db PATH] [--runs N] [--search TEXT] [--all-views] [--sql]
+//
+// Each measured step is driven as the clerk drives the window: the window opened from the main
+// window's host with view 1 chosen, the start-day picker moved back to a month, Enter in the
+// search box. Every statement the window runs during a step is caught with SQLite's profile hook
+// (with its bound values); the bare time is that statement run again straight through the SQLite
+// API, every row stepped and every column read. Times are medians of several runs after one warm-up.
+
+#include "platform/db/Connection.h"
+#include "platform/grid/SGGrid.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/MessageBox.h"
+#include "records/RegisterRecordsForms.h"
+#include "records/frmPAYMain.h"
+#include "shell/FormRegistry.h"
+#include "shell/modPublicVar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------- statements the window runs
+
+struct Caught {
+    QString sql; // with the bound values written in
+    double ms;   // SQLite's own time for it inside the window
+};
+
+std::vector<Caught>* g_caught = nullptr;
+
+int ProfileHook(unsigned type, void*, void* p, void* x) {
+    if (type != SQLITE_TRACE_PROFILE || !g_caught)
+        return 0;
+    auto* stmt = static_cast<sqlite3_stmt*>(p);
+    if (!sqlite3_stmt_readonly(stmt))
+        return 0;
+    char* text = sqlite3_expanded_sql(stmt);
+    if (!text)
+        return 0;
+    const QString sql = QString::fromUtf8(text);
+    sqlite3_free(text);
+    // Only the list queries: the pragma and schema look-ups of the layer itself are not the view.
+    if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
+        sql.contains(QLatin1String("FROM")))
+        g_caught->push_back({sql, double(*static_cast<sqlite3_int64*>(x)) / 1e6});
+    return 0;
+}
+
+// Runs one statement straight through SQLite: prepare, step every row reading every column, finalize.
+int RunBare(sqlite3* db, const QString& sql) {
+    const QByteArray text = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "bare query failed: %s\n", sqlite3_errmsg(db));
+        return -1;
+    }
+    int rows = 0;
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_INTEGER:
+                (void)sqlite3_column_int64(st, i);
+                break;
+            case SQLITE_FLOAT:
+                (void)sqlite3_column_double(st, i);
+                break;
+            case SQLITE_TEXT:
+                (void)sqlite3_column_text(st, i);
+                break;
+            default:
+                break;
+            }
+        }
+        ++rows;
+    }
+    sqlite3_finalize(st);
+    return rows;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+struct Result {
+    QString name;
+    double windowMs = 0;
+    double bareMs = 0;
+    double sqlInWindowMs = 0;
+    int rows = 0;
+    int statements = 0;
+    double targetMs = 0;  // 0: no target
+    bool required = true; // false: shown for comparison, not one of the targets
+    QString sql;
+};
+
+// ---------------------------------------------------------------- the bench
+
+class Bench {
+public:
+    Bench(int runs, QString search) : m_runs(runs), m_search(std::move(search)) {}
+
+    void Run(bool allViews);
+    void Print(bool showSql) const;
+    bool AllTargetsMet() const;
+    QStringList Problems() const { return m_problems; }
+
+private:
+    frmPAYMain* Window() const {
+        return qobject_cast<frmPAYMain*>(FormRegistry::Loaded(QStringLiteral("frmPAYMain")));
+    }
+    frmPAYMain* OpenOnToday();
+    void CloseWindow();
+    template <typename T> T* Control(const QString& name) const {
+        frmPAYMain* w = Window();
+        return w ? w->findChild<T*>(name) : nullptr;
+    }
+    // Lets the posted events run and paints the window, so a step's time includes what the
+    // clerk waits for on screen.
+    void Settle() {
+        QCoreApplication::processEvents();
+        if (QWidget* w = FormRegistry::Loaded(QStringLiteral("frmPAYMain")))
+            w->repaint();
+    }
+    // Times step (after prepare, untimed) m_runs times after a warm-up, catching the statements.
+    Result Measure(const QString& name, double target, const std::function<void()>& prepare,
+                   const std::function<void()>& step, bool required = true);
+    void SetMonth();
+    void SetToday();
+
+    int m_runs;
+    QString m_search;
+    QDate m_today;
+    std::vector<Result> m_results;
+    QStringList m_problems;
+    QMainWindow m_main;
+    QMdiArea* m_mdi = nullptr;
+};
+
+frmPAYMain* Bench::OpenOnToday() {
+    // As the main window does after the log-in: the window as a child, then view 1 of today.
+    QWidget* w = FormRegistry::ShowChild(QStringLiteral("frmPAYMain"));
+    auto* f = qobject_cast<frmPAYMain*>(w);
+    if (f)
+        f->Execute(frmPAYMain::ID_VIEW_FIRST);
+    Settle();
+    return f;
+}
+
+void Bench::CloseWindow() {
+    if (QWidget* w = FormRegistry::Loaded(QStringLiteral("frmPAYMain")))
+        FormRegistry::Unload(w);
+    Settle();
+}
+
+void Bench::SetMonth() {
+    if (auto* begin = Control<DatePicker>(QStringLiteral("dtpDateBegin")))
+        begin->setDate(m_today.addMonths(-1).addDays(1));
+    Settle();
+}
+
+void Bench::SetToday() {
+    if (auto* begin = Control<DatePicker>(QStringLiteral("dtpDateBegin")))
+        begin->setDate(m_today);
+    if (auto* end = Control<DatePicker>(QStringLiteral("dtpDateEnd")))
+        end->setDate(m_today);
+    Settle();
+}
+
+Result Bench::Measure(const QString& name, double target, const std::function<void()>& prepare,
+                      const std::function<void()>& step, bool required) {
+    Result r;
+    r.name = name;
+    r.targetMs = target;
+    r.required = required;
+    std::vector<double> times, inWindow;
+    std::vector<Caught> caught;
+    for (int i = 0; i <= m_runs; ++i) {
+        prepare();
+        caught.clear();
+        g_caught = &caught;
+        QElapsedTimer t;
+        t.start();
+        step();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        g_caught = nullptr;
+        if (i == 0)
+            continue; // warm-up: the file's pages come into the cache
+        times.push_back(ms);
+        double sql = 0;
+        for (const Caught& c : caught)
+            sql += c.ms;
+        inWindow.push_back(sql);
+    }
+    r.windowMs = Median(times);
+    r.sqlInWindowMs = Median(inWindow);
+    r.statements = int(caught.size());
+    if (const SGGrid* g = Control<SGGrid>(QStringLiteral("SGGridService")))
+        r.rows = g->RowCount();
+
+    // The same statements, alone.
+    std::vector<double> bare;
+    sqlite3* db = MainConnection->Handle();
+    for (int i = 0; i <= m_runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        for (const Caught& c : caught)
+            RunBare(db, c.sql);
+        if (i > 0)
+            bare.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    r.bareMs = Median(bare);
+    for (const Caught& c : caught)
+        r.sql += c.sql + u'\n';
+    if (caught.empty())
+        m_problems << QStringLiteral("%1: the window ran no list query").arg(name);
+    m_results.push_back(r);
+    return r;
+}
+
+void Bench::Run(bool allViews) {
+    m_mdi = new QMdiArea(&m_main);
+    m_main.setCentralWidget(m_mdi);
+    m_main.resize(1366, 768);
+    m_main.show();
+    FormRegistry::SetChildHost([this](QWidget* w) {
+        QMdiSubWindow* sub = nullptr;
+        for (QMdiSubWindow* s : m_mdi->subWindowList())
+            if (s->widget() == w)
+                sub = s;
+        if (!sub)
+            sub = m_mdi->addSubWindow(w);
+        sub->show();
+        m_mdi->setActiveSubWindow(sub);
+    });
+    m_today = Clock::Today();
+
+    // (a) the window opened on today's list.
+    Measure(
+        QStringLiteral("open, today (view 1)"), 100, [this] { CloseWindow(); }, [this] { OpenOnToday(); });
+
+    // (b) the start day moved back to a month before the end day.
+    if (!Window())
+        OpenOnToday();
+    Measure(
+        QStringLiteral("one-month range (view 1)"), 300, [this] { SetToday(); }, [this] { SetMonth(); });
+
+    // (c) a search over that month: the text typed, then Enter in the search box.
+    Measure(
+        QStringLiteral("search month '%1' (view 1)").arg(m_search), 300,
+        [this] {
+            if (auto* box = Control<QLineEdit>(QStringLiteral("txtSearch"))) {
+                box->setFocus();
+                box->setText(m_search);
+            }
+            Settle();
+        },
+        [this] {
+            if (auto* box = Control<QLineEdit>(QStringLiteral("txtSearch")))
+                QTest::keyClick(box, Qt::Key_Return);
+            Settle();
+        });
+
+    if (allViews) {
+        // Every other view over the same month, chosen from the views pop-up.
+        for (int view = 2; view <= 13; ++view) {
+            const int id = frmPAYMain::ID_VIEW_FIRST + view - 1;
+            Measure(
+                QStringLiteral("month, view %1").arg(view), 300, [] {},
+                [this, id] {
+                    if (frmPAYMain* w = Window())
+                        w->Execute(id);
+                    Settle();
+                },
+                false);
+        }
+        // A whole year in the two all-transactions views, to see how the window grows with the list.
+        for (int view : {1, 2}) {
+            if (frmPAYMain* w = Window())
+                w->Execute(frmPAYMain::ID_VIEW_FIRST + view - 1);
+            Measure(
+                QStringLiteral("one-year range (view %1)").arg(view), 0, [this] { SetToday(); },
+                [this] {
+                    if (auto* begin = Control<DatePicker>(QStringLiteral("dtpDateBegin")))
+                        begin->setDate(m_today.addYears(-1).addDays(1));
+                    Settle();
+                },
+                false);
+        }
+    }
+    CloseWindow();
+    for (const MessageBox::Record& rec : MessageBox::Records())
+        m_problems << QStringLiteral("message box \"%1\": %2").arg(rec.title, rec.text);
+}
+
+void Bench::Print(bool showSql) const {
+    for (const Result& r : m_results) {
+        const double ratio = r.bareMs > 0 ? r.windowMs / r.bareMs : 0;
+        QString target;
+        if (r.targetMs > 0)
+            target = QStringLiteral("%1 %2 ms %3")
+                         .arg(r.required ? QStringLiteral("target") : QStringLiteral("(for comparison)"))
+                         .arg(r.targetMs, 0, 'f', 0)
+                         .arg(r.windowMs <= r.targetMs ? QStringLiteral("met") : QStringLiteral("MISSED"));
+        std::printf("%s window %8.1f ms   bare %7.1f ms   ratio %6.1f   rows %6d   (sql in window %.1f ms, "
+                    "%d stmt)  %s\n",
+                    qPrintable(r.name.leftJustified(30)), r.windowMs, r.bareMs, ratio, r.rows,
+                    r.sqlInWindowMs, r.statements, qPrintable(target));
+        if (showSql) {
+            for (const QString& sql : r.sql.split(u'\n', Qt::SkipEmptyParts)) {
+                std::printf("  %s\n", qPrintable(sql));
+                const Recordset plan = MainConnection->Query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+                for (const QVector<QVariant>& row : plan.Rows())
+                    std::printf("    plan: %s\n", qPrintable(row.value(3).toString()));
+            }
+        }
+    }
+    std::fflush(stdout);
+}
+
+bool Bench::AllTargetsMet() const {
+    return std::all_of(m_results.begin(), m_results.end(), [](const Result& r) {
+        return !r.required || r.targetMs <= 0 || r.windowMs <= r.targetMs;
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QString dbPath = qEnvironmentVariable("VELMORA_SOURCE_DIR", QStringLiteral(".")) +
+                     QStringLiteral("/bench/data/Velmora.mdb");
+    int runs = 7;
+    QString search = QStringLiteral("ใจดี");
+    bool allViews = false;
+    bool showSql = false;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--all-views"))
+            allViews = true;
+        else if (a == QLatin1String("--sql"))
+            showSql = true;
+        else if (i + 1 < args.size() && a == QLatin1String("--db"))
+            dbPath = args[++i];
+        else if (i + 1 < args.size() && a == QLatin1String("--runs"))
+            runs = std::max(1, args[++i].toInt());
+        else if (i + 1 < args.size() && a == QLatin1String("--search"))
+            search = args[++i];
+        else {
+            std::fprintf(stderr, "usage: bench_records [--db PATH] [--runs N] [--search TEXT] [--all-views] "
+                                 "[--sql]\n  --sql: each step's statements with their query plans\n");
+            return 2;
+        }
+    }
+
+    try {
+        MainConnection = std::make_unique<Connection>();
+        MainConnection->Open(dbPath);
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "bench_records: %s\n", qPrintable(e.Description));
+        return 1;
+    }
+    // The clerk logs in on the shop's last working day of the file, as its business date.
+    const QDate last = QDate::fromString(
+        MainConnection->Scalar(QStringLiteral("SELECT MAX(DatePayment) FROM tbl_SV_Payment")).toString(),
+        Qt::ISODate);
+    if (!last.isValid()) {
+        std::fprintf(stderr, "bench_records: %s holds no transactions\n", qPrintable(dbPath));
+        return 1;
+    }
+    Clock::SetBusinessDate(last);
+    CurrentUserPK = 1;
+    MessageBox::SetTestMode(true);
+    RegisterRecordsForms();
+    sqlite3_trace_v2(MainConnection->Handle(), SQLITE_TRACE_PROFILE, ProfileHook, nullptr);
+
+    const qint64 payments =
+        MainConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_SV_Payment")).toLongLong();
+    std::printf("database %s: %lld transactions, business date %s, %d runs each (median)\n",
+                qPrintable(QFileInfo(dbPath).absoluteFilePath()), payments,
+                qPrintable(last.toString(Qt::ISODate)), runs);
+
+    Bench bench(runs, search);
+    bench.Run(allViews);
+    bench.Print(showSql);
+    for (const QString& p : bench.Problems())
+        std::printf("problem: %s\n", qPrintable(p));
+    std::printf("targets: %s\n", bench.AllTargetsMet() ? "all met" : "NOT all met");
+    sqlite3_trace_v2(MainConnection->Handle(), 0, nullptr, nullptr);
+    MainConnection.reset();
+    return bench.AllTargetsMet() && bench.Problems().isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Times the service records window on five years of a busy shop's work.
+#
+# Installs the build packages (scripts/deps.sh, nothing else), builds the generator and the
+# benchmark (Release, build-bench), makes bench/data/Velmora.mdb once (kept for later runs; delete
+# it to make it again), then runs the benchmark offscreen. Arguments go to bench_records
+# (--runs N, --search TEXT, --sql); BENCH_YEARS, BENCH_PER_DAY and BENCH_SEED choose the data.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+./scripts/deps.sh
+
+build=$root/build-bench
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF >/dev/null
+cmake --build "$build" --target velmora_gen bench_records -j "$(nproc)"
+
+db=$root/bench/data/Velmora.mdb
+if [ ! -f "$db" ]; then
+  mkdir -p "$(dirname "$db")"
+  echo "Making $db (five years, about a minute or two) ..."
+  "$build/bench/velmora_gen" --out "$db" --years "${BENCH_YEARS:-5}" --per-day "${BENCH_PER_DAY:-300}" \
+    --seed "${BENCH_SEED:-20261226}"
+fi
+
+export QT_QPA_PLATFORM=offscreen
+exec "$build/bench/bench_records" --db "$db" --all-views "$@"
