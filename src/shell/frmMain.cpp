@@ -1,0 +1,445 @@
+#include "shell/frmMain.h"
+
+#include "shell/FormRegistry.h"
+#include "shell/HTMLHelp.h"
+#include "shell/INIread.h"
+#include "shell/StartupUpgrade.h"
+#include "shell/ThaiLocale.h"
+#include "shell/UserLog.h"
+#include "shell/frmLocateDataBase.h"
+#include "shell/frmLogin.h"
+#include "shell/frmRegion.h"
+#include "shell/frmSplash.h"
+#include "shell/gHelpers.h"
+#include "shell/gOpenDB.h"
+#include "shell/modPublicVar.h"
+
+#include "platform/db/DbError.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#ifndef VELMORA_VERSION_MAJOR
+#define VELMORA_VERSION_MAJOR 1
+#endif
+#ifndef VELMORA_VERSION_MINOR
+#define VELMORA_VERSION_MINOR 0
+#endif
+
+namespace {
+
+// Commands that open a list window as a child of the main window.
+const QHash<int, QString>& ChildCommands() {
+    static const QHash<int, QString> table = {
+        {801, QStringLiteral("frmCustomerMain")},    {1030, QStringLiteral("frmCustomerMain")},
+        {803, QStringLiteral("frmPostOfficeMain")},  {1032, QStringLiteral("frmPostOfficeMain")},
+        {804, QStringLiteral("frmPostSpecialMain")}, {1033, QStringLiteral("frmPostSpecialMain")},
+        {805, QStringLiteral("frmPublicMain")},      {1057, QStringLiteral("frmPublicMain")},
+        {806, QStringLiteral("frmPostCodeMain")},    {807, QStringLiteral("frmPrintA12Manual")},
+        {1052, QStringLiteral("frmJobDailyMain")},   {1029, QStringLiteral("frmJobDailyClose")},
+        {1059, QStringLiteral("frmJobDailyPOST")},   {1043, QStringLiteral("frmReportMain")},
+        {1031, QStringLiteral("frmProductMain")},
+    };
+    return table;
+}
+
+// Commands that open a dialog modally.
+const QHash<int, QString>& ModalCommands() {
+    static const QHash<int, QString> table = {
+        {1035, QStringLiteral("frmSetup")},
+        {1058, QStringLiteral("frmBackupRestore")},
+        {1039, QStringLiteral("frmSplash")},
+    };
+    return table;
+}
+
+QSize MinimumRestoredSize() {
+    return TwipsSize(13920, 10890);
+}
+
+// The lock that keeps a second copy away lives beside the database. The settings file is only
+// read here (never created or written) because nothing may be written before the test.
+QString LockFolder() {
+    QString path;
+    if (QFileInfo::exists(SettingsFilePath()))
+        path = ReadIniValue(SettingsFilePath(), QStringLiteral("Default"), QStringLiteral("Data"));
+    if (path.isEmpty())
+        path = DefaultDataBasePath();
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("frmMain"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MdiArea"));
+    m_mdi->setBackground(palette().brush(QPalette::Dark)); // the application-workspace colour
+    setCentralWidget(m_mdi);
+    setWindowIcon(CommandIcon(QStringLiteral("mail-send")));
+    BuildCommandBars();
+    SetCaption();
+
+    FormRegistry::SetChildHost([this](QWidget* w) { HostChild(w); });
+
+#ifndef QT_NO_SESSIONMANAGER
+    // The desktop session ending is one more attempt to close the window: the exit question decides.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!isVisible() || !manager.allowsInteraction())
+            return;
+        close();
+        if (isVisible())
+            manager.cancel();
+        manager.release();
+    });
+#endif
+}
+
+frmMain::~frmMain() {
+    FormRegistry::SetChildHost(nullptr);
+}
+
+QString frmMain::MainCaption(int major, int minor) {
+    return QStringLiteral("Quenbrill - Velmora Software เวอร์ชั่น %1.%2")
+        .arg(major)
+        .arg(minor, 2, 10, QLatin1Char('0'));
+}
+
+QString frmMain::StatusLine() {
+    return QStringLiteral("Velmora - ระบบงานตัวแทนไปรษณีย์และรับชำระค่าบริการ");
+}
+
+void frmMain::SetCaption() {
+    setWindowTitle(MainCaption(VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR));
+    SetStatusText(this, StatusLine());
+}
+
+void frmMain::BuildCommandBars() {
+    auto exec = [this](int id) { Execute(id); };
+
+    const QList<MenuDef> menus = {
+        {1022,
+         QStringLiteral("รายการประจำวัน"),
+         {{1026, QStringLiteral("ชำระค่าบริการ"), QStringLiteral("accessories-calculator"), QString()},
+          {1052, QStringLiteral("รายการนำส่งงาน"), QStringLiteral("document-send"),
+           QStringLiteral("รายการนำส่งงานบริการต่างๆ"), true},
+          {1029, QStringLiteral("รายการปิดงานนำส่ง"), QStringLiteral("document-save"),
+           QStringLiteral("ข้อมูลการปิดงานที่นำส่ง")},
+          {1059, QStringLiteral("สรุปการนำส่งไปรษณีย์"), QStringLiteral("mail-send"), QString(), true}}},
+        {1021,
+         QStringLiteral("แสดงรายงาน"),
+         {{1043, QStringLiteral("รายงานสรุปบัญชีรายรับ"), QStringLiteral("x-office-document"), QString()}}},
+        {1023,
+         QStringLiteral("รายการหลัก"),
+         {{1030, QStringLiteral("ข้อมูลลูกค้า"), QStringLiteral("x-office-address-book"), QString()},
+          {1031, QStringLiteral("ข้อมูลสินค้า"), QStringLiteral("package-x-generic"), QString()},
+          {1057, QStringLiteral("ตั้งอัตราค่าบริการการรับชำระเงิน"), QStringLiteral("x-office-spreadsheet"),
+           QStringLiteral("ตั้งอัตราค่าบริการสาธารณูปโภค"), true},
+          {1032, QStringLiteral("ตั้งค่างานไปรษณีย์หลัก"), QStringLiteral("mail-message-new"), QString(), true},
+          {1033, QStringLiteral("ตั้งค่างานไปรษณีย์พิเศษ"), QStringLiteral("mail-mark-important"), QString()}}},
+        {1024,
+         QStringLiteral("ตั้งค่าระบบ"),
+         {{1038, QStringLiteral("กำหนดตำแหน่งฐานข้อมูล"), QStringLiteral("folder-open"), QString()},
+          {1035, QStringLiteral("ตั้งค่าเริ่มต้นระบบ"), QStringLiteral("preferences-system"), QString(), true},
+          {1036, QStringLiteral("เปลี่ยนรหัสผ่าน"), QStringLiteral("dialog-password"), QString()},
+          {1037, QStringLiteral("ซ่อมบำรุงข้อมูล"), QStringLiteral("applications-system"), QString(), true},
+          {1058, QStringLiteral("สำรองข้อมูล"), QStringLiteral("drive-harddisk"), QString()}}},
+        {1047,
+         QStringLiteral("จบการทำงาน"),
+         {{1048, QStringLiteral("ออกจากระบบ"), QStringLiteral("system-log-out"), QString()},
+          {1027, QStringLiteral("จบโปรแกรม"), QStringLiteral("application-exit"), QString(), true}}},
+        {1025,
+         QStringLiteral("ข้อมูลโปรแกรม"),
+         {{1040, QStringLiteral("คู่มือการใช้โปรแกรม"), QStringLiteral("help-contents"),
+           QStringLiteral("ช่วยเหลือ")},
+          {1039, QStringLiteral("เกี่ยวกับโปรแกรม"), QStringLiteral("help-about"), QString()}}},
+    };
+    QMenuBar* bar = BuildMenuBar(this, menus, exec);
+    QFont barFont = font();
+    barFont.setPointSize(10);
+    bar->setFont(barFont);
+
+    const QList<CommandDef> tabs = {
+        {801, QStringLiteral("ข้อมูลลูกค้า"), QStringLiteral("x-office-address-book"), QString()},
+        {802, QStringLiteral("ชำระค่าบริการ"), QStringLiteral("accessories-calculator"), QString()},
+        {803, QStringLiteral("ตั้งอัตราไปรษณีย์หลัก"), QStringLiteral("mail-message-new"), QString()},
+        {804, QStringLiteral("ตั้งอัตราไปรษณีย์พิเศษ"), QStringLiteral("mail-mark-important"), QString()},
+        {805, QStringLiteral("ตั้งอัตราค่าบริการ"), QStringLiteral("x-office-spreadsheet"), QString()},
+        {806, QStringLiteral("รหัสไปรษณีย์ไทย"), QStringLiteral("system-search"), QString()},
+        {807, QStringLiteral("พิมพ์ฉลาก A12"), QStringLiteral("printer"), QString()},
+        {808, QStringLiteral("จบโปรแกรม"), QStringLiteral("application-exit"), QString()},
+    };
+    TabToolBar = BuildTabBar(this, QStringLiteral("TabToolBar"), QStringLiteral("รายการหลัก"), tabs, exec);
+    TabToolBar->setFont(barFont);
+    for (QAction* a : TabToolBar->actions())
+        a->setProperty("category", QStringLiteral("User Tools"));
+
+    QStatusBar* status = BuildStatusBar(this, StatusLine(), true);
+    QFont statusFont = font();
+    statusFont.setPointSize(9);
+    status->setFont(statusFont);
+    status->setVisible(true);
+}
+
+int frmMain::ScaleWidth() const {
+    return PixelsToTwips(m_mdi->viewport()->width());
+}
+int frmMain::ScaleHeight() const {
+    return PixelsToTwips(m_mdi->viewport()->height());
+}
+int frmMain::Top() const {
+    return PixelsToTwips(geometry().top());
+}
+
+void frmMain::StartUp() {
+    // A second running copy ends at once, before anything is written or shown.
+    m_single = std::make_unique<SingleInstance>();
+    if (!m_single->TryLock(LockFolder())) {
+        m_single.reset();
+        EndProgram(0);
+        return;
+    }
+
+    MarkRunAsAdministrator();
+
+    resize(MinimumRestoredSize());
+    if (QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+
+    HelpObject = std::make_unique<HTMLHelp>();
+    HelpObject->SetHelpFile(ProgramFile(QStringLiteral("Help")));
+
+    OpenDataBase(); // shows its own message and ends the program on failure
+    if (!MainConnection || !MainConnection->IsOpen())
+        return;
+
+    try {
+        show();
+        SetCaption();
+
+        ShowModalForm(QStringLiteral("frmSplash"));
+
+        if (!SystemLocaleIsThai())
+            ShowModalForm(QStringLiteral("frmRegion"));
+
+        ShowModalForm(QStringLiteral("frmLogin"));
+        // Nobody works without a log-in: a log-in dialog left by its close box (or one that
+        // returned without a user) ends the program here without the exit question.
+        if (ProgramEnding || CurrentUserPK == 0) {
+            ProgramEnding = true;
+            close();
+            m_single.reset();
+            EndProgram(0);
+            return;
+        }
+
+        ForceThaiDateSettings();
+        RunStartupUpgrade(this);
+        if (!MainConnection)
+            return; // the upgrade reported a failure and ended the program
+
+        FormRegistry::ShowChild(QStringLiteral("frmPAYMain"));
+        showMaximized();
+    } catch (const DbError& e) {
+        MessageBox::Error(e);
+        EndProgram(1);
+    } catch (const std::exception& e) {
+        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
+        EndProgram(1);
+    }
+}
+
+int frmMain::ShowModalForm(const QString& name) {
+    QPointer<QWidget> w = FormRegistry::Instance(name);
+    if (!w)
+        return -1;
+    auto* dlg = qobject_cast<QDialog*>(w.data());
+    if (!dlg) {
+        FormRegistry::ShowChild(name);
+        return -1;
+    }
+    const int result = dlg->exec();
+    // Released once closed, so the next showing starts afresh.
+    if (w)
+        delete w.data();
+    return result;
+}
+
+void frmMain::HostChild(QWidget* w) {
+    QMdiSubWindow* sub = nullptr;
+    for (QMdiSubWindow* s : m_mdi->subWindowList())
+        if (s->widget() == w)
+            sub = s;
+    if (!sub) {
+        // A window that sized itself keeps that size inside its frame.
+        const bool sized = w->testAttribute(Qt::WA_Resized);
+        const QSize wanted = w->size();
+        sub = m_mdi->addSubWindow(w);
+        if (sized) {
+            sub->adjustSize();
+            const QSize frame = sub->size() - w->size();
+            sub->resize(wanted + frame);
+        }
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowIcon(w->windowIcon().isNull() ? windowIcon() : w->windowIcon());
+        // The child's own close command releases it; its frame goes with it.
+        connect(w, &QObject::destroyed, sub, &QObject::deleteLater);
+    }
+    w->show();
+    if (sub->isMinimized())
+        sub->showNormal();
+    else
+        sub->show();
+    sub->raise();
+    m_mdi->setActiveSubWindow(sub);
+}
+
+void frmMain::ShowCounterOrRecords() {
+    if (IsFormLoaded(QStringLiteral("frmPaymentMain")))
+        FormRegistry::ShowChild(QStringLiteral("frmPaymentMain"));
+    else
+        FormRegistry::ShowChild(QStringLiteral("frmPAYMain"));
+}
+
+bool frmMain::AskCloseAllForms() {
+    return MessageBox::Show(QStringLiteral("คุณอนุญาตให้ระบบทำการปิดหน้าต่างในโปรแกรมทุกตัว?"),
+                            QStringLiteral("ยืนยันการปิดโปรแกรม"), MsgIcon::Question, MsgButtons::OkCancel,
+                            MsgAnswer::Cancel) == MsgAnswer::Ok;
+}
+
+void frmMain::ShowHelp() {
+    if (!HelpObject) {
+        HelpObject = std::make_unique<HTMLHelp>();
+        HelpObject->SetHelpFile(ProgramFile(QStringLiteral("Help")));
+    }
+    const QString topic = QStringLiteral("index.html");
+    if (!HelpObject->ShowTopic(topic))
+        MessageBox::Warning(QStringLiteral("ไม่พบไฟล์คู่มือการใช้โปรแกรม : ") + HelpObject->TopicPath(topic));
+}
+
+void frmMain::Execute(int id) {
+    if (auto it = ChildCommands().constFind(id); it != ChildCommands().constEnd()) {
+        FormRegistry::ShowChild(*it);
+        return;
+    }
+    if (auto it = ModalCommands().constFind(id); it != ModalCommands().constEnd()) {
+        ShowModalForm(*it);
+        return;
+    }
+    switch (id) {
+    case 802:
+    case 1026:
+        ShowCounterOrRecords();
+        break;
+    case 1036:
+        // The password dialog always shows the logged-in user's own record.
+        AddNewMode = false;
+        ShowModalForm(QStringLiteral("frmUserDetail"));
+        break;
+    case 1037:
+    case 1038:
+        if (AskCloseAllForms()) {
+            CloseAllForms();
+            ShowModalForm(id == 1037 ? QStringLiteral("frmCompact") : QStringLiteral("frmLocateDataBase"));
+        }
+        break;
+    case 1048:
+        if (!LogOut(this)) {
+            CloseDataBase();
+            m_single.reset();
+            EndProgram(0);
+        }
+        break;
+    case 1040:
+        ShowHelp();
+        break;
+    case 104:
+    case 808:
+    case 1027:
+        close();
+        break;
+    default:
+        break; // any other id does nothing
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    if (ProgramEnding) {
+        // Leaving from the log-in dialog: no question, nothing written.
+        CloseDataBase();
+        e->accept();
+        return;
+    }
+    if (MessageBox::Show(QStringLiteral("คุณแน่ใจว่าต้องการจบการทำงานของโปรแกรม ?"),
+                         QStringLiteral("ยืนยันการจบรายการ"), MsgIcon::Question, MsgButtons::OkCancel,
+                         MsgAnswer::Cancel) != MsgAnswer::Ok) {
+        e->ignore();
+        return;
+    }
+    // Once confirmed nothing stops the shut-down: each step that fails is passed over.
+    try {
+        DeleteViewerTempFiles();
+    } catch (...) {
+    }
+    try {
+        StampLogOut();
+    } catch (...) {
+    }
+    try {
+        CloseDataBase();
+    } catch (...) {
+    }
+    SuppressFaultDialog();
+    e->accept();
+    m_single.reset();
+    EndProgram(0);
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QSize min = MinimumRestoredSize();
+    if ((width() >= min.width() && height() >= min.height()) || m_minSizePending)
+        return;
+    // Applied after this event, so the window manager's own resize has finished.
+    m_minSizePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_minSizePending = false;
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+            return;
+        const QSize min = MinimumRestoredSize();
+        resize(qMax(width(), min.width()), qMax(height(), min.height()));
+    });
+}
+
+void frmMain::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        SetCaption();
+}
+
+void RegisterShellForms() {
+    FormRegistry::Register(QStringLiteral("frmSplash"), [] { return new frmSplash; });
+    FormRegistry::Register(QStringLiteral("frmRegion"), [] { return new frmRegion; });
+    FormRegistry::Register(QStringLiteral("frmLogin"), [] { return new frmLogin; });
+    FormRegistry::Register(QStringLiteral("frmLocateDataBase"), [] { return new frmLocateDataBase; });
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The Thai name of the month in characters 4 and 5 of a "dd/mm/yyyy" text, or empty text.
+QString ThaiMonthName(const QString& ddmmyyyy);
+
+// Copies one file, replacing an existing destination without asking. True when it succeeded.
+bool CopyFileShell(const QString& from, const QString& to);
+
+// Temporary files of the report viewer: each one is made through NewViewerTempFile, which
+// records it in a list kept in the program folder, so the exit clean-up deletes only files
+// this program wrote and never another program's *.tmp file.
+// Returns the path of a new, empty temporary file in the program folder (empty text on failure).
+QString NewViewerTempFile();
+// Records a *.tmp file that was made in the program folder by other means, so the exit clean-up
+// deletes it. False (nothing recorded) for any other file.
+bool RegisterViewerTempFile(const QString& path);
+// Deletes every recorded temporary file that still exists and clears the list; a file that
+// cannot be deleted is passed over.
+void DeleteViewerTempFiles();

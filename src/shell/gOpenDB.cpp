@@ -1,0 +1,99 @@
+#include "shell/gOpenDB.h"
+#include "shell/INIread.h"
+#include "shell/modPublicVar.h"
+
+#include "platform/db/DbError.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::function<void(int)>& EndHandler() {
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+// The message for a database that cannot be opened for any reason but a missing file.
+void ShowOpenError(int number, const QString& description) {
+    MessageBox::Show(QStringLiteral("Open Database Error : ") + QLatin1Char('\n') + QString::number(number) +
+                         QLatin1Char(' ') + description,
+                     AppTitle(), MsgIcon::None, MsgButtons::Ok);
+}
+
+} // namespace
+
+void EndProgram(int code) {
+    if (EndHandler()) {
+        EndHandler()(code);
+        return;
+    }
+    // The process ends at once: open windows get no closing handling of their own. The lock
+    // against a second copy is let go first, so the next start finds no stale lock.
+    SingleInstance::ReleaseHeld();
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+void SetEndProgramHandler(std::function<void(int)> handler) {
+    EndHandler() = std::move(handler);
+}
+
+void OpenDataBase() {
+    try {
+        DataBasePath = ReadDataBasePath();
+        MainConnection = std::make_unique<Connection>();
+        MainConnection->Open(DataBasePath);
+    } catch (const DbError& e) {
+        if (e.Number == DbError::GeneralFailure) {
+            // The not-found description holds the quoted path from its 21st character on.
+            MessageBox::Show(QStringLiteral("Open Database Error : ") + QString::number(e.Number) +
+                                 QLatin1Char('\n') + QStringLiteral("ไม่พบไฟล์ข้อมูล : ") +
+                                 e.Description.mid(20) + QLatin1Char('\n') +
+                                 QStringLiteral("กรุณานำไฟล์ไปเก็บไว้ในตำแหน่งที่คุณระบุด้วย."),
+                             QStringLiteral("รายงานสถานะ"), MsgIcon::Critical, MsgButtons::Ok);
+        } else {
+            ShowOpenError(e.Number, e.Description);
+        }
+        EndProgram(1);
+    }
+}
+
+void CloseDataBase() {
+    if (MainConnection && MainConnection->IsOpen()) {
+        MainConnection->Close();
+        MainConnection.reset();
+    }
+}
+
+QString PostCodeDataBasePath() {
+    QString folder = ProgramFolder();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("PostCode.MDB");
+}
+
+void OpenPostCodeDataBase() {
+    try {
+        PostCodeConnection = std::make_unique<Connection>();
+        PostCodeConnection->Open(PostCodeDataBasePath());
+    } catch (const DbError& e) {
+        ShowOpenError(e.Number, e.Description);
+        EndProgram(1);
+    }
+}
+
+void ClosePostCodeDataBase() {
+    if (PostCodeConnection && PostCodeConnection->IsOpen()) {
+        PostCodeConnection->Close();
+        PostCodeConnection.reset();
+    }
+}
+
+void SuppressFaultDialog() {
+    // Nothing to switch off: a crash at the end raises no dialog on this platform.
+}

@@ -1,0 +1,413 @@
+// Settings file, database opening, month names, the wait window and the temporary-file clean-up.
+
+#include "shell/INIread.h"
+#include "shell/INIwrite.h"
+#include "shell/frmStatus.h"
+#include "shell/gHelpers.h"
+#include "shell/gOpenDB.h"
+#include "shell/modPublicVar.h"
+
+#include "platform/db/Connection.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+struct Ended {};
+
+} // namespace
+
+class TestShellCommon : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    int m_endCode = -1;
+    int m_endCount = 0;
+
+    QString Ini() const { return m_dir->filePath(QStringLiteral("Velmora.ini")); }
+
+private slots:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        SetProgramFolder(m_dir->path());
+        ResetPublicVars();
+        MessageBox::SetTestMode(true);
+        MessageBox::ClearRecords();
+        m_endCode = -1;
+        m_endCount = 0;
+        SetEndProgramHandler([this](int code) {
+            m_endCode = code;
+            ++m_endCount;
+        });
+    }
+    void cleanup() {
+        CloseDataBase();
+        ClosePostCodeDataBase();
+        SetEndProgramHandler(nullptr);
+        SetProgramFolder(QString());
+        m_dir.reset();
+    }
+
+    void readValue_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << QByteArray("[Default]\r\nData=/srv/a.mdb\r\n") << "Default"
+                               << "Data"
+                               << "/srv/a.mdb";
+        QTest::newRow("names in capitals") << QByteArray("[DEFAULT]\r\nDATA=/srv/A.mdb\r\n") << "Default"
+                                           << "data"
+                                           << "/srv/A.mdb";
+        QTest::newRow("value keeps case and blanks")
+            << QByteArray("[Default]\r\nData= /Srv/A b \r\n") << "Default"
+            << "Data"
+            << " /Srv/A b ";
+        QTest::newRow("blank after ] is no header") << QByteArray("[Default] \r\nData=x\r\n") << "Default"
+                                                    << "Data"
+                                                    << "";
+        QTest::newRow("blank before = is no key") << QByteArray("[Default]\r\nData =x\r\n") << "Default"
+                                                  << "Data"
+                                                  << "";
+        QTest::newRow("key only in another section")
+            << QByteArray("[Other]\r\nData=o\r\n[Default]\r\nName=n\r\n") << "Default"
+            << "Data"
+            << "";
+        QTest::newRow("bracket in a value ends the section")
+            << QByteArray("[Default]\r\nPath=/a[1]\r\nData=d\r\n") << "Default"
+            << "Data"
+            << "";
+        QTest::newRow("same section twice")
+            << QByteArray("[Default]\r\nA=1\r\n[Other]\r\nData=o\r\n[Default]\r\nData=z\r\n") << "Default"
+            << "Data"
+            << "z";
+        QTest::newRow("first match wins") << QByteArray("[Default]\r\nData=1\r\nData=2\r\n") << "Default"
+                                          << "Data"
+                                          << "1";
+        QTest::newRow("line break CR only") << QByteArray("[Default]\rData=cr\r") << "Default"
+                                            << "Data"
+                                            << "cr";
+        QTest::newRow("Thai value") << QString::fromUtf8("[Default]\r\nData=/ร้าน/ข้อมูล.mdb\r\n").toUtf8()
+                                    << "Default"
+                                    << "Data" << QString::fromUtf8("/ร้าน/ข้อมูล.mdb");
+        QTest::newRow("empty file") << QByteArray() << "Default"
+                                    << "Data"
+                                    << "";
+    }
+    void readValue() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        WriteAll(Ini(), content);
+        QCOMPARE(ReadIniValue(Ini(), section, key), expected);
+        QCOMPARE(ReadAll(Ini()), content); // reading never changes the file
+    }
+
+    void readMissingFileCreatesIt() {
+        QVERIFY(!QFile::exists(Ini()));
+        QCOMPARE(ReadIniValue(Ini(), QStringLiteral("Default"), QStringLiteral("Data")), QString());
+        QVERIFY(QFile::exists(Ini()));
+        QCOMPARE(QFileInfo(Ini()).size(), 0);
+    }
+
+    void writeValue_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<bool>("stable"); // a second write of the same value changes nothing
+        QTest::newRow("empty file") << QByteArray() << "Data"
+                                    << "/a.mdb" << QByteArray("[Default]\r\nData=/a.mdb\r\n") << true;
+        QTest::newRow("replace in any case")
+            << QByteArray("[DEFAULT]\r\nDATA=/old\r\nName=n\r\n") << "Data"
+            << "/new" << QByteArray("[DEFAULT]\r\nData=/new\r\nName=n\r\n") << true;
+        QTest::newRow("same value again") << QByteArray("[Default]\r\nData=/a.mdb\r\n") << "Data"
+                                          << "/a.mdb" << QByteArray("[Default]\r\nData=/a.mdb\r\n") << true;
+        QTest::newRow("replace last line without break")
+            << QByteArray("[Default]\r\nData=/old") << "Data"
+            << "/new" << QByteArray("[Default]\r\nData=/new\r\n") << true;
+        QTest::newRow("key only in earlier section")
+            << QByteArray("[Other]\r\nData=o\r\n[Default]\r\nName=n\r\n") << "Data"
+            << "/a" << QByteArray("[Other]\r\nData=o\r\n[Default]\r\nData=/a\r\nName=n\r\n") << true;
+        QTest::newRow("key only in later section")
+            << QByteArray("[Default]\r\nName=n\r\n[Other]\r\nData=o\r\n") << "Data"
+            << "/a" << QByteArray("[Default]\r\nData=/a\r\nName=n\r\n[Other]\r\nData=o\r\n") << true;
+        QTest::newRow("blank after ] adds a section")
+            << QByteArray("[Default] \r\nData=x\r\n") << "Data"
+            << "/a" << QByteArray("[Default] \r\nData=x\r\n\r\n[Default]\r\nData=/a\r\n") << true;
+        QTest::newRow("blank before = adds a key")
+            << QByteArray("[Default]\r\nData =x\r\n") << "Data"
+            << "/a" << QByteArray("[Default]\r\nData=/a\r\nData =x\r\n") << true;
+        QTest::newRow("blank lines reduced, leading ones dropped")
+            << QByteArray("\r\n\r\n[A]\r\nk=1\r\n\r\n\r\n\r\n\r\n[Default]\r\nData=x\r\n") << "Data"
+            << "x" << QByteArray("[A]\r\nk=1\r\n\r\n[Default]\r\nData=x\r\n") << true;
+        QTest::newRow("header at end without break")
+            << QByteArray("[A]\r\nk=1\r\n[Default]") << "Data"
+            << "/a" << QByteArray("[A]\r\nk=1\r\n[Default]\r\n\r\n[Default]\r\nData=/a\r\n") << false;
+    }
+    void writeValue() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, expected);
+        QFETCH(bool, stable);
+        WriteAll(Ini(), content);
+        WriteIniValue(Ini(), QStringLiteral("Default"), key, value);
+        QCOMPARE(ReadAll(Ini()), expected);
+        QCOMPARE(ReadIniValue(Ini(), QStringLiteral("default"), key.toUpper()), value);
+        WriteIniValue(Ini(), QStringLiteral("Default"), key, value);
+        QCOMPARE(ReadAll(Ini()) == expected, stable);
+        QCOMPARE(ReadIniValue(Ini(), QStringLiteral("Default"), key), value);
+    }
+
+    void writeMissingFileAndReadOnlyFile() {
+        WriteIniValue(Ini(), QStringLiteral("Default"), QStringLiteral("Data"), QStringLiteral("/a"));
+        QCOMPARE(ReadAll(Ini()), QByteArray("[Default]\r\nData=/a\r\n"));
+        QFile::setPermissions(Ini(), QFileDevice::ReadOwner);
+        WriteIniValue(Ini(), QStringLiteral("Default"), QStringLiteral("Data"), QStringLiteral("/b"));
+        QCOMPARE(ReadAll(Ini()), QByteArray("[Default]\r\nData=/b\r\n"));
+    }
+
+    void dataBasePathDefault_data() {
+        QTest::addColumn<bool>("haveFile");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("no settings file") << false << QByteArray();
+        QTest::newRow("key present but empty") << true << QByteArray("[Default]\r\nData=\r\n");
+    }
+    void dataBasePathDefault() {
+        QFETCH(bool, haveFile);
+        QFETCH(QByteArray, content);
+        if (haveFile)
+            WriteAll(Ini(), content);
+        const QString expectedPath = m_dir->path() + QStringLiteral("/Velmora.mdb");
+        QCOMPARE(ReadDataBasePath(), expectedPath);
+        QCOMPARE(ReadAll(Ini()), ("[Default]\r\nData=" + expectedPath + "\r\n").toUtf8());
+    }
+
+    void openWithoutSettingsFileUsesDefault() {
+        const QString db = m_dir->filePath(QStringLiteral("Velmora.mdb"));
+        {
+            Connection c;
+            c.Open(db, Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        }
+        OpenDataBase();
+        QCOMPARE(m_endCount, 0);
+        QVERIFY(MessageBox::Records().isEmpty());
+        QCOMPARE(DataBasePath, db);
+        QVERIFY(MainConnection && MainConnection->IsOpen());
+        QVERIFY(MainConnection->TableExists(QStringLiteral("t")));
+        QCOMPARE(ReadAll(Ini()), ("[Default]\r\nData=" + db + "\r\n").toUtf8());
+
+        CloseDataBase();
+        QVERIFY(!MainConnection);
+        CloseDataBase(); // a second close does nothing
+        QVERIFY(!MainConnection);
+    }
+
+    void openMissingDatabase() {
+        const QString missing = m_dir->filePath(QStringLiteral("gone/Velmora.mdb"));
+        WriteIniValue(Ini(), QStringLiteral("Default"), QStringLiteral("Data"), missing);
+        OpenDataBase();
+        QCOMPARE(m_endCount, 1);
+        QVERIFY(m_endCode != 0);
+        QVERIFY(!QFile::exists(missing)); // nothing was created
+        QCOMPARE(MessageBox::Records().size(), 1);
+        const auto& r = MessageBox::Records().first();
+        QCOMPARE(r.title, QStringLiteral("รายงานสถานะ"));
+        QCOMPARE(r.icon, MsgIcon::Critical);
+        QCOMPARE(r.buttons, MsgButtons::Ok);
+        QCOMPARE(r.text, QStringLiteral("Open Database Error : -2147467259\nไม่พบไฟล์ข้อมูล : '%1'.\n"
+                                        "กรุณานำไฟล์ไปเก็บไว้ในตำแหน่งที่คุณระบุด้วย.")
+                             .arg(missing));
+        // The settings file keeps the path, so the next start fails the same way.
+        QCOMPARE(ReadDataBasePath(), missing);
+    }
+
+    void openFileThatIsNoDatabase() {
+        const QString bad = m_dir->filePath(QStringLiteral("Velmora.mdb"));
+        WriteAll(bad, QByteArray(4096, 'x'));
+        int number = 0;
+        QString description;
+        try {
+            Connection c;
+            c.Open(bad);
+        } catch (const DbError& e) {
+            number = e.Number;
+            description = e.Description;
+        }
+        QVERIFY(number != 0 && number != DbError::GeneralFailure);
+
+        OpenDataBase();
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        const auto& r = MessageBox::Records().first();
+        QCOMPARE(r.title, AppTitle());
+        QCOMPARE(r.icon, MsgIcon::None);
+        QCOMPARE(r.buttons, MsgButtons::Ok);
+        QCOMPARE(r.text, QStringLiteral("Open Database Error : \n%1 %2").arg(number).arg(description));
+    }
+
+    void openWithUnusableSettingsFile() {
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Velmora.ini"))); // cannot be opened as a file
+        OpenDataBase();
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().title, AppTitle());
+        QVERIFY(MessageBox::Records().first().text.startsWith(QStringLiteral("Open Database Error : \n75 ")));
+        QVERIFY(!MainConnection || !MainConnection->IsOpen());
+    }
+
+    void openPostCodeDatabase() {
+        OpenPostCodeDataBase();
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().title, AppTitle());
+        QVERIFY(MessageBox::Records().first().text.startsWith(
+            QStringLiteral("Open Database Error : \n%1 ").arg(DbError::GeneralFailure)));
+
+        {
+            Connection c;
+            c.Open(m_dir->filePath(QStringLiteral("PostCode.MDB")), Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE p (a INTEGER)"));
+        }
+        MessageBox::ClearRecords();
+        OpenPostCodeDataBase();
+        QCOMPARE(m_endCount, 1);
+        QVERIFY(PostCodeConnection && PostCodeConnection->IsOpen());
+        ClosePostCodeDataBase();
+        QVERIFY(!PostCodeConnection);
+        ClosePostCodeDataBase();
+    }
+
+    void thaiMonthName_data() {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("expected");
+        const QStringList names = {
+            QStringLiteral("มกราคม"),  QStringLiteral("กุมภาพันธ์"),  QStringLiteral("มีนาคม"),
+            QStringLiteral("เมษายน"),  QStringLiteral("พฤษภาคม"),  QStringLiteral("มิถุนายน"),
+            QStringLiteral("กรกฎาคม"), QStringLiteral("สิงหาคม"),   QStringLiteral("กันยายน"),
+            QStringLiteral("ตุลาคม"),   QStringLiteral("พฤศจิกายน"), QStringLiteral("ธันวาคม")};
+        for (int m = 1; m <= 12; ++m)
+            QTest::addRow("month %d", m)
+                << QStringLiteral("15/%1/2561").arg(m, 2, 10, QLatin1Char('0')) << names[m - 1];
+        QTest::newRow("13") << "05/13/2561"
+                            << "";
+        QTest::newRow("00") << "05/00/2561"
+                            << "";
+        QTest::newRow("single digit month") << "5/11/2561"
+                                            << "";
+        QTest::newRow("shorter than 5") << "05/1"
+                                        << "";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void thaiMonthName() {
+        QFETCH(QString, date);
+        QFETCH(QString, expected);
+        QCOMPARE(ThaiMonthName(date), expected);
+    }
+
+    void copyFileShellReplaces() {
+        const QString from = m_dir->filePath(QStringLiteral("a.mdb"));
+        const QString to = m_dir->filePath(QStringLiteral("b.mdb"));
+        WriteAll(from, "new");
+        WriteAll(to, "old");
+        QVERIFY(CopyFileShell(from, to));
+        QCOMPARE(ReadAll(to), QByteArray("new"));
+        QVERIFY(!CopyFileShell(m_dir->filePath(QStringLiteral("none")), to));
+    }
+
+    void waitWindowClosesItself() {
+        frmStatus::SetDurationMs(0);
+        for (int run = 0; run < 2; ++run) {
+            frmStatus dlg;
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("โปรแกรมกำลังประมวลผล ... กรุณารอสักครู่"));
+            QList<int> values;
+            connect(dlg.ProgressBar(), &QProgressBar::valueChanged, this, [&values](int v) { values << v; });
+            dlg.exec();
+            QCOMPARE(values, (QList<int>{25, 50, 75, 100}));
+            QCOMPARE(dlg.Counter(), short(0));
+        }
+    }
+
+    void waitWindowLastsHalfASecondAndIgnoresEsc() {
+        frmStatus::SetDurationMs(500);
+        frmStatus dlg;
+        bool stillOpen = false;
+        QTimer::singleShot(100, &dlg, [&] {
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(&dlg, &esc);
+            dlg.close();
+            stillOpen = dlg.isVisible();
+        });
+        QElapsedTimer t;
+        t.start();
+        dlg.exec();
+        QVERIFY(stillOpen);
+        QVERIFY2(t.elapsed() >= 450, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(t.elapsed() < 3000);
+        frmStatus::SetDurationMs(0);
+        ShowWaitWindow(); // the shared entry returns once the window has closed itself
+    }
+
+    void tempFileCleanupKeepsForeignFiles() {
+        const QString foreign = m_dir->filePath(QStringLiteral("report.tmp"));
+        WriteAll(foreign, "someone else's");
+        const QString a = NewViewerTempFile();
+        const QString b = NewViewerTempFile();
+        QVERIFY(!a.isEmpty() && !b.isEmpty() && a != b);
+        QVERIFY(a.endsWith(QLatin1String(".tmp")) && QFile::exists(a) && QFile::exists(b));
+        QFile::remove(b); // one already gone: passed over
+        const QString made = m_dir->filePath(QStringLiteral("page1.tmp"));
+        WriteAll(made, "viewer page");
+        QVERIFY(RegisterViewerTempFile(made));
+        QTemporaryDir other;
+        const QString elsewhere = other.filePath(QStringLiteral("x.tmp"));
+        WriteAll(elsewhere, "keep");
+        QVERIFY(!RegisterViewerTempFile(elsewhere));
+        QVERIFY(!RegisterViewerTempFile(m_dir->filePath(QStringLiteral("Velmora.ini"))));
+        DeleteViewerTempFiles();
+        QVERIFY(!QFile::exists(a));
+        QVERIFY(!QFile::exists(made));
+        QVERIFY(QFile::exists(elsewhere));
+        QVERIFY(QFile::exists(foreign));
+        DeleteViewerTempFiles(); // nothing recorded: nothing to do
+        QVERIFY(QFile::exists(foreign));
+    }
+
+    void tempListCannotReachOutside() {
+        // A list naming a path outside the program folder deletes nothing there.
+        QTemporaryDir other;
+        const QString outside = other.filePath(QStringLiteral("x.tmp"));
+        WriteAll(outside, "keep");
+        WriteAll(m_dir->filePath(QStringLiteral("Velmora-tmp.lst")), (outside + "\n../x.tmp\n").toUtf8());
+        DeleteViewerTempFiles();
+        QVERIFY(QFile::exists(outside));
+    }
+};
+
+QTEST_MAIN(TestShellCommon)
+#include "tst_common.moc"

@@ -1,0 +1,648 @@
+// The main window driven as the clerk meets it: start-up, command routing, log-out and exit.
+
+#include "FixtureDb.h"
+
+#include "shell/FormRegistry.h"
+#include "shell/HTMLHelp.h"
+#include "shell/INIwrite.h"
+#include "shell/ThaiLocale.h"
+#include "shell/frmLogin.h"
+#include "shell/frmMain.h"
+#include "shell/frmSplash.h"
+#include "shell/frmStatus.h"
+#include "shell/frmStatusUpdate.h"
+#include "shell/gHelpers.h"
+#include "shell/gOpenDB.h"
+#include "shell/modPublicVar.h"
+
+#include "platform/system/Clock.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/system/RegistryStore.h"
+#include "platform/system/Shell.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/system/SystemLocale.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// A stand-in dialog that closes itself as soon as it is shown, after running its action.
+class FakeDialog : public QDialog {
+public:
+    explicit FakeDialog(std::function<void()> action = {}) : m_action(std::move(action)) {}
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        QTimer::singleShot(0, this, [this] {
+            if (m_action)
+                m_action();
+            accept();
+        });
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// Records, in order, the object names of the top-level windows as they are shown.
+class ShowRecorder : public QObject {
+public:
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->isWindow() && !w->objectName().isEmpty() &&
+                !w->objectName().startsWith(QLatin1String("qt_")) &&
+                (shown.isEmpty() || shown.last() != w->objectName()))
+                shown << w->objectName();
+        }
+        return false;
+    }
+};
+
+// Answers the next log-in dialog with the user and password, as typed into its boxes.
+void ScriptLogin(const QString& user, const QString& password) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, qApp, [timer, user, password] {
+        auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        dlg->findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(user);
+        dlg->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
+        dlg->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    timer->start();
+}
+
+QString SourceDir() {
+    const QString env = QString::fromLocal8Bit(qgetenv("VELMORA_SOURCE_DIR"));
+    return env.isEmpty() ? QStringLiteral(VELMORA_SOURCE_DIR_DEFAULT) : env;
+}
+
+QWidget* NewPlainWindow() {
+    return new QWidget;
+}
+
+QWidget* ActiveChild(frmMain& w) {
+    QMdiSubWindow* sub = w.MdiArea()->activeSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+} // namespace
+
+class TestShellMain : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<frmMain> m_main;
+    ShowRecorder m_recorder;
+    int m_endCount = 0;
+    int m_endCode = -1;
+
+    // Start-up with the real log-in dialog answered by the shipped user.
+    void StartLoggedIn() {
+        ScriptLogin(QStringLiteral("ADMIN"), QStringLiteral("admin"));
+        m_main->StartUp();
+        QCOMPARE(m_endCount, 0);
+        QVERIFY(CurrentUserPK != 0);
+    }
+
+    int ChildCount() const {
+        int n = 0;
+        for (QMdiSubWindow* s : m_main->MdiArea()->subWindowList())
+            if (s->widget())
+                ++n;
+        return n;
+    }
+
+private slots:
+    void initTestCase() {
+        qApp->installEventFilter(&m_recorder);
+        MessageBox::SetTestMode(true);
+        Shell::SetTestMode(true);
+        frmStatus::SetDurationMs(0);
+        frmStatusUpdate::SetTickIntervalMs(0);
+        frmSplash::SetTickIntervalMs(0);
+        RegisterShellForms();
+    }
+
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        PrepareTestProgramFolder(m_dir->path());
+        RegistryStore::SetFile(m_dir->filePath(QStringLiteral("registry.ini")));
+        SetSystemLocaleOverride(QLocale(QLocale::Thai, QLocale::Thailand));
+        ResetPublicVars();
+        Clock::Reset();
+        MessageBox::ClearRecords();
+        MessageBox::ClearAnswers();
+        Shell::ClearOpened();
+        HelpObject.reset(); // made afresh for this program folder
+        m_endCount = 0;
+        m_endCode = -1;
+        SetEndProgramHandler([this](int code) {
+            ++m_endCount;
+            m_endCode = code;
+        });
+        // The shell's own dialogs are real; the windows of other subsystems are stand-ins.
+        RegisterShellForms();
+        for (const char* name :
+             {"frmPAYMain", "frmPaymentMain", "frmCustomerMain", "frmPostOfficeMain", "frmPostSpecialMain",
+              "frmPublicMain", "frmPostCodeMain", "frmPrintA12Manual", "frmJobDailyClose", "frmJobDailyPOST",
+              "frmReportMain", "frmProductMain"})
+            FormRegistry::Register(QString::fromLatin1(name), NewPlainWindow);
+        // Not built into this test program: its command must do nothing.
+        FormRegistry::Register(QStringLiteral("frmJobDailyMain"),
+                               [] { return static_cast<QWidget*>(nullptr); });
+        m_recorder.shown.clear();
+        m_main = std::make_unique<frmMain>();
+    }
+
+    void cleanup() {
+        CloseAllForms();
+        ProgramEnding = true; // the window goes without the exit question
+        m_main.reset();
+        CloseDataBase();
+        SingleInstance::ReleaseHeld();
+        SetEndProgramHandler(nullptr);
+        ClearSystemLocaleOverride();
+        Clock::Reset();
+        SetProgramFolder(QString());
+        m_dir.reset();
+    }
+
+    void startUpOrder_data() {
+        QTest::addColumn<bool>("thaiLocale");
+        QTest::newRow("Thai machine") << true;
+        QTest::newRow("other locale") << false;
+    }
+    void startUpOrder() {
+        QFETCH(bool, thaiLocale);
+        if (!thaiLocale)
+            SetSystemLocaleOverride(QLocale(QLocale::English, QLocale::UnitedStates));
+        FormRegistry::Register(QStringLiteral("frmRegion"), [] { return new FakeDialog; });
+        bool datesForcedBeforeFirstChild = false;
+        FormRegistry::Register(QStringLiteral("frmPAYMain"), [&datesForcedBeforeFirstChild] {
+            datesForcedBeforeFirstChild =
+                !RegistryStore::ValueNames(HKEY_CURRENT_USER_ROOT, InternationalKey).isEmpty();
+            return new QWidget;
+        });
+
+        StartLoggedIn();
+
+        QStringList expected = {QStringLiteral("frmMain"), QStringLiteral("frmSplash"),
+                                QStringLiteral("frmLogin")};
+        if (!thaiLocale)
+            expected.insert(2, QStringLiteral("frmRegion"));
+        m_recorder.shown.removeAll(QStringLiteral("frmStatusUpdate")); // shown when the upgrade seeds
+        QVERIFY2(m_recorder.shown == expected, qPrintable(m_recorder.shown.join(QLatin1Char(','))));
+        QVERIFY(MainConnection && MainConnection->IsOpen());
+        QCOMPARE(DataBasePath, m_dir->path() + QStringLiteral("/Velmora.mdb"));
+        QVERIFY(datesForcedBeforeFirstChild);
+        QCOMPARE(ChildCount(), 1);
+        QCOMPARE(ActiveChild(*m_main)->objectName(), QStringLiteral("frmPAYMain"));
+        QVERIFY(m_main->isMaximized());
+        QVERIFY(m_main->windowTitle().startsWith(QStringLiteral("Quenbrill - Velmora Software เวอร์ชั่น ")));
+        QVERIFY(MessageBox::Records().isEmpty());
+        // The log-in wrote its user-log row.
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM tbl_SM_UserLog")).toInt(), 1);
+    }
+
+    void startUpLoginClosedByCloseBox() {
+        FormRegistry::Register(QStringLiteral("frmLogin"),
+                               [] { return new FakeDialog([] { ProgramEnding = true; }); });
+        m_main->StartUp();
+        QCOMPARE(m_endCount, 1);
+        QVERIFY(MessageBox::Records().isEmpty()); // no exit question
+        QVERIFY(RegistryStore::ValueNames(HKEY_CURRENT_USER_ROOT, InternationalKey)
+                    .isEmpty()); // dates not forced
+        QCOMPARE(ChildCount(), 0);
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmPAYMain")));
+        QVERIFY(!MainConnection);
+        QVERIFY(!m_main->isVisible());
+    }
+
+    void startUpWithMissingDatabase() {
+        WriteIniValue(m_dir->filePath(QStringLiteral("Velmora.ini")), QStringLiteral("Default"),
+                      QStringLiteral("Data"), m_dir->filePath(QStringLiteral("moved.mdb")));
+        m_main->StartUp();
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
+        QVERIFY(m_recorder.shown.isEmpty()); // the main window was never shown
+    }
+
+    void secondCopyEndsSilently() {
+        SingleInstance running;
+        QVERIFY(running.TryLock(m_dir->path()));
+        const QByteArray iniBefore = [&] {
+            QFile f(m_dir->filePath(QStringLiteral("Velmora.ini")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        m_main->StartUp();
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(m_endCode, 0);
+        QVERIFY(MessageBox::Records().isEmpty());
+        QVERIFY(m_recorder.shown.isEmpty());
+        QVERIFY(!MainConnection);
+        QVERIFY(RegistryStore::ValueNames(HKEY_CURRENT_USER_ROOT, AppCompatLayersKey).isEmpty());
+        QFile f(m_dir->filePath(QStringLiteral("Velmora.ini")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), iniBefore);
+    }
+
+    void exitCancelledKeepsEverything_data() {
+        QTest::addColumn<int>("id"); // 0: the close box
+        QTest::newRow("close box") << 0;
+        QTest::newRow("104") << 104;
+        QTest::newRow("808") << 808;
+        QTest::newRow("1027") << 1027;
+    }
+    void exitCancelledKeepsEverything() {
+        QFETCH(int, id);
+        StartLoggedIn();
+        m_main->Execute(801);
+        QCOMPARE(ChildCount(), 2);
+        for (int round = 0; round < 2; ++round) { // the next exit still asks
+            MessageBox::ClearRecords();
+            MessageBox::SetNextAnswer(MsgAnswer::Cancel);
+            if (id == 0)
+                m_main->close();
+            else
+                m_main->Execute(id);
+            QCOMPARE(MessageBox::Records().size(), 1);
+            const auto& r = MessageBox::Records().first();
+            QCOMPARE(r.text, QStringLiteral("คุณแน่ใจว่าต้องการจบการทำงานของโปรแกรม ?"));
+            QCOMPARE(r.title, QStringLiteral("ยืนยันการจบรายการ"));
+            QCOMPARE(r.icon, MsgIcon::Question);
+            QCOMPARE(r.buttons, MsgButtons::OkCancel);
+            QCOMPARE(m_endCount, 0);
+            QVERIFY(m_main->isVisible());
+            QCOMPARE(ChildCount(), 2);
+            QVERIFY(MainConnection && MainConnection->IsOpen());
+        }
+    }
+
+    void exitConfirmed() {
+        StartLoggedIn();
+        m_main->Execute(801);
+        const QString ours = NewViewerTempFile();
+        const QString foreign = m_dir->filePath(QStringLiteral("other.tmp"));
+        {
+            QFile f(foreign);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        const int logPK = CurrentLogPK;
+        MessageBox::SetNextAnswer(MsgAnswer::Ok);
+        m_main->Execute(1027);
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(m_endCode, 0);
+        QVERIFY(!MainConnection);
+        QVERIFY(!QFile::exists(ours));
+        QVERIFY(QFile::exists(foreign));
+
+        Connection db;
+        db.Open(m_dir->filePath(QStringLiteral("Velmora.mdb")));
+        Recordset rs = db.Query(
+            QStringLiteral("SELECT LogOutDate, LogOutTime FROM tbl_SM_UserLog WHERE PK = ?"), {logPK});
+        QVERIFY(!rs.Eof());
+        QVERIFY(!rs.Text(QStringLiteral("LogOutDate")).isEmpty());
+        QVERIFY(!rs.Text(QStringLiteral("LogOutTime")).isEmpty());
+    }
+
+    void exitConfirmedPassesOverFailures() {
+        // Nobody logged in and no database: the exit still ends the program.
+        MessageBox::SetNextAnswer(MsgAnswer::Ok);
+        m_main->Execute(808);
+        QCOMPARE(m_endCount, 1);
+    }
+
+    void counterOrRecords_data() {
+        QTest::addColumn<int>("id");
+        QTest::newRow("tab bar") << 802;
+        QTest::newRow("menu") << 1026;
+    }
+    void counterOrRecords() {
+        QFETCH(int, id);
+        m_main->Execute(id);
+        QWidget* records = FormRegistry::Loaded(QStringLiteral("frmPAYMain"));
+        QVERIFY(records);
+        QCOMPARE(ActiveChild(*m_main), records);
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmPaymentMain")));
+
+        // The records window's add command opens the counter; the command now brings it forward.
+        QWidget* counter = FormRegistry::ShowChild(QStringLiteral("frmPaymentMain"));
+        m_main->Execute(802 + 1026 - id); // the other id of the pair
+        QCOMPARE(ActiveChild(*m_main), counter);
+        m_main->Execute(id);
+        QCOMPARE(ActiveChild(*m_main), counter);
+        QCOMPARE(FormRegistry::Loaded(QStringLiteral("frmPAYMain")), records); // untouched
+        QCOMPARE(ChildCount(), 2);
+
+        FormRegistry::Unload(counter);
+        m_main->Execute(id);
+        QCOMPARE(ActiveChild(*m_main), records);
+        QTRY_COMPARE(ChildCount(), 1);
+    }
+
+    void childCommandsOpenOneInstance_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("form");
+        QTest::newRow("801") << 801 << "frmCustomerMain";
+        QTest::newRow("1030") << 1030 << "frmCustomerMain";
+        QTest::newRow("803") << 803 << "frmPostOfficeMain";
+        QTest::newRow("1032") << 1032 << "frmPostOfficeMain";
+        QTest::newRow("804") << 804 << "frmPostSpecialMain";
+        QTest::newRow("1033") << 1033 << "frmPostSpecialMain";
+        QTest::newRow("805") << 805 << "frmPublicMain";
+        QTest::newRow("1057") << 1057 << "frmPublicMain";
+        QTest::newRow("806") << 806 << "frmPostCodeMain";
+        QTest::newRow("807") << 807 << "frmPrintA12Manual";
+        QTest::newRow("1029") << 1029 << "frmJobDailyClose";
+        QTest::newRow("1059") << 1059 << "frmJobDailyPOST";
+        QTest::newRow("1043") << 1043 << "frmReportMain";
+        QTest::newRow("1031") << 1031 << "frmProductMain";
+    }
+    void childCommandsOpenOneInstance() {
+        QFETCH(int, id);
+        QFETCH(QString, form);
+        int made = 0;
+        FormRegistry::Register(form, [&made] {
+            ++made;
+            return new QWidget;
+        });
+        const int other = form == QLatin1String("frmCustomerMain") ? 803 : 801;
+        m_main->Execute(other); // another window in front
+        m_main->Execute(id);
+        QWidget* first = FormRegistry::Loaded(form);
+        QVERIFY(first);
+        QCOMPARE(ActiveChild(*m_main), first);
+        m_main->Execute(other);
+        m_main->Execute(id);
+        QCOMPARE(ActiveChild(*m_main), first);
+        QCOMPARE(made, 1);
+        QCOMPARE(ChildCount(), 2);
+    }
+
+    void closedChildIsMadeAfresh() {
+        int made = 0;
+        FormRegistry::Register(QStringLiteral("frmCustomerMain"), [&made] {
+            ++made;
+            return new QWidget;
+        });
+        m_main->Execute(801);
+        QPointer<QWidget> first = FormRegistry::Loaded(QStringLiteral("frmCustomerMain"));
+        QVERIFY(first);
+        first->close(); // the window's own close command
+        QTRY_VERIFY(first.isNull());
+        QTRY_VERIFY(m_main->MdiArea()->subWindowList().isEmpty());
+        m_main->Execute(801);
+        QCOMPARE(made, 2);
+        QCOMPARE(m_main->MdiArea()->subWindowList().size(), 1);
+
+        // Closing the frame closes the window inside it.
+        QPointer<QWidget> second = FormRegistry::Loaded(QStringLiteral("frmCustomerMain"));
+        m_main->MdiArea()->subWindowList().first()->close();
+        QTRY_VERIFY(second.isNull());
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmCustomerMain")));
+    }
+
+    void commandsThatDoNothing_data() {
+        QTest::addColumn<int>("id");
+        QTest::newRow("window not built in") << 1052;
+        QTest::newRow("unknown id") << 9999;
+        QTest::newRow("a drop-down menu's id") << 1022;
+        QTest::newRow("dialog not built in") << 1035;
+    }
+    void commandsThatDoNothing() {
+        QFETCH(int, id);
+        m_main->Execute(id);
+        QCOMPARE(ChildCount(), 0);
+        QVERIFY(MessageBox::Records().isEmpty());
+        QCOMPARE(m_endCount, 0);
+    }
+
+    void closeAllQuestion_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("1037 cancel") << 1037 << "frmCompact" << false;
+        QTest::newRow("1037 ok") << 1037 << "frmCompact" << true;
+        QTest::newRow("1038 cancel") << 1038 << "frmLocateDataBase" << false;
+        QTest::newRow("1038 ok") << 1038 << "frmLocateDataBase" << true;
+    }
+    void closeAllQuestion() {
+        QFETCH(int, id);
+        QFETCH(QString, dialog);
+        QFETCH(bool, ok);
+        int childrenWhenShown = -1;
+        FormRegistry::Register(dialog, [this, &childrenWhenShown] {
+            return new FakeDialog([this, &childrenWhenShown] { childrenWhenShown = ChildCount(); });
+        });
+        m_main->Execute(801);
+        m_main->Execute(802);
+        MessageBox::SetNextAnswer(ok ? MsgAnswer::Ok : MsgAnswer::Cancel);
+        m_main->Execute(id);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        const auto& r = MessageBox::Records().first();
+        QCOMPARE(r.text, QStringLiteral("คุณอนุญาตให้ระบบทำการปิดหน้าต่างในโปรแกรมทุกตัว?"));
+        QCOMPARE(r.title, QStringLiteral("ยืนยันการปิดโปรแกรม"));
+        QCOMPARE(r.icon, MsgIcon::Question);
+        QCOMPARE(r.buttons, MsgButtons::OkCancel);
+        if (ok) {
+            QCOMPARE(childrenWhenShown, 0);
+            QTRY_COMPARE(ChildCount(), 0);
+        } else {
+            QCOMPARE(childrenWhenShown, -1); // no dialog opened
+            QCOMPARE(ChildCount(), 2);
+        }
+        QVERIFY(!IsFormLoaded(dialog)); // a modal dialog is released once closed
+    }
+
+    void passwordCommandShowsOwnRecord() {
+        bool addNewModeAtLoad = true;
+        FormRegistry::Register(QStringLiteral("frmUserDetail"), [&addNewModeAtLoad] {
+            addNewModeAtLoad = AddNewMode;
+            return new FakeDialog;
+        });
+        AddNewMode = true; // as a new transaction on the counter leaves it
+        m_main->Execute(1036);
+        QVERIFY(!addNewModeAtLoad);
+    }
+
+    void aboutShowsSplash() {
+        m_main->Execute(1039);
+        QCOMPARE(m_recorder.shown, QStringList{QStringLiteral("frmSplash")});
+        QVERIFY(!IsFormLoaded(QStringLiteral("frmSplash")));
+    }
+
+    void logOutClosesEveryChild() {
+        StartLoggedIn();
+        const int firstLog = CurrentLogPK;
+        const int user = CurrentUserPK;
+        m_main->Execute(801);
+        m_main->Execute(803);
+        QCOMPARE(ChildCount(), 3);
+
+        MessageBox::SetNextAnswer(MsgAnswer::Ok);
+        ScriptLogin(QStringLiteral("ADMIN"), QStringLiteral("admin"));
+        m_main->Execute(1048);
+
+        QCOMPARE(m_endCount, 0);
+        QTRY_COMPARE(ChildCount(), 0);
+        QVERIFY(FormRegistry::LoadedForms().isEmpty());
+        QCOMPARE(CurrentUserPK, user);
+        QVERIFY(CurrentLogPK != firstLog);
+        QVERIFY(
+            !MainConnection
+                 ->Scalar(QStringLiteral("SELECT LogOutDate FROM tbl_SM_UserLog WHERE PK = ?"), {firstLog})
+                 .toString()
+                 .isEmpty());
+        QVERIFY(m_main->isVisible());
+    }
+
+    void helpPage() {
+        m_main->Execute(1040);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
+        QCOMPARE(MessageBox::Records().first().icon, MsgIcon::Warning);
+        QVERIFY(Shell::OpenedFiles().isEmpty());
+
+        MessageBox::ClearRecords();
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Help")));
+        const QString page = m_dir->filePath(QStringLiteral("Help/index.html"));
+        QVERIFY(QFile::copy(SourceDir() + QStringLiteral("/resources/Help/index.html"), page));
+        m_main->Execute(1040);
+        m_main->Execute(1040);
+        QVERIFY(MessageBox::Records().isEmpty());
+        QCOMPARE(Shell::OpenedFiles(), (QStringList{page, page}));
+    }
+
+    void minimumSize() {
+        m_main->showNormal();
+        m_main->resize(400, 300);
+        const QSize min = TwipsSize(13920, 10890);
+        QTRY_VERIFY(m_main->width() >= min.width() && m_main->height() >= min.height());
+        m_main->showMaximized();
+        QTRY_VERIFY(m_main->isMaximized());
+    }
+
+    void commandBars() {
+        // The menu bar: six drop-down menus with their entries in order, separators where a group begins.
+        const QList<QPair<int, QList<int>>> menus = {{1022, {1026, 0, 1052, 1029, 0, 1059}},
+                                                     {1021, {1043}},
+                                                     {1023, {1030, 1031, 0, 1057, 0, 1032, 1033}},
+                                                     {1024, {1038, 0, 1035, 1036, 0, 1037, 1058}},
+                                                     {1047, {1048, 0, 1027}},
+                                                     {1025, {1040, 1039}}};
+        const QList<QAction*> top = m_main->menuBar()->actions();
+        QCOMPARE(top.size(), menus.size());
+        for (int i = 0; i < menus.size(); ++i) {
+            QMenu* menu = top[i]->menu();
+            QVERIFY(menu);
+            QCOMPARE(menu->objectName(), QStringLiteral("menu%1").arg(menus[i].first));
+            QList<int> ids;
+            for (QAction* a : menu->actions())
+                ids << (a->isSeparator() ? 0 : a->data().toInt());
+            QCOMPARE(ids, menus[i].second);
+        }
+        QCOMPARE(m_main->menuBar()->actions().at(0)->text(), QStringLiteral("รายการประจำวัน"));
+        QCOMPARE(FindCommand(m_main.get(), 1057)->text(), QStringLiteral("ตั้งอัตราค่าบริการการรับชำระเงิน"));
+        QCOMPARE(FindCommand(m_main.get(), 1057)->toolTip(), QStringLiteral("ตั้งอัตราค่าบริการสาธารณูปโภค"));
+
+        // The tab bar: eight buttons in order.
+        auto* tab = m_main->findChild<QToolBar*>(QStringLiteral("TabToolBar"));
+        QVERIFY(tab);
+        QList<int> tabIds;
+        for (QAction* a : tab->actions())
+            if (!a->isSeparator() && a->data().isValid())
+                tabIds << a->data().toInt();
+        QCOMPARE(tabIds, (QList<int>{801, 802, 803, 804, 805, 806, 807, 808}));
+        QCOMPARE(FindCommand(m_main.get(), 807)->text(), QStringLiteral("พิมพ์ฉลาก A12"));
+
+        // A click on a button reaches the routing.
+        QVERIFY(TriggerCommand(m_main.get(), 801));
+        QVERIFY(IsFormLoaded(QStringLiteral("FRMCUSTOMERMAIN")));
+        QVERIFY(m_main->statusBar()->isVisible() || !m_main->isVisible());
+    }
+
+    void caption_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("4.30") << 4 << 30 << "เวอร์ชั่น 4.30";
+        QTest::newRow("4.5") << 4 << 5 << "เวอร์ชั่น 4.05";
+        QTest::newRow("1.0") << 1 << 0 << "เวอร์ชั่น 1.00";
+    }
+    void caption() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(QString, ending);
+        const QString caption = frmMain::MainCaption(major, minor);
+        QVERIFY(caption.startsWith(QStringLiteral("Quenbrill - Velmora Software ")));
+        QVERIFY2(caption.endsWith(ending), qPrintable(caption));
+    }
+
+    void splashClosesItself() {
+        for (int run = 0; run < 2; ++run) {
+            frmSplash splash;
+            splash.exec();
+            QCOMPARE(splash.ElapsedTicks(), short(100));
+            QCOMPARE(splash.findChild<QLabel*>(QStringLiteral("lblWarning"))->text(), QString());
+        }
+    }
+
+    void splashClosesOnClickOrKey_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("click on picture") << "picture" << true;
+        QTest::newRow("click on warning") << "warning" << false;
+        QTest::newRow("character key") << "key" << true;
+        QTest::newRow("shift alone") << "shift" << false;
+    }
+    void splashClosesOnClickOrKey() {
+        QFETCH(QString, input);
+        QFETCH(bool, closes);
+        frmSplash::SetTickIntervalMs(60000);
+        frmSplash splash;
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        QLabel* warning = splash.findChild<QLabel*>(QStringLiteral("lblWarning"));
+        if (input == QLatin1String("picture"))
+            QTest::mouseClick(&splash, Qt::LeftButton, {}, QPoint(20, 20));
+        else if (input == QLatin1String("warning"))
+            QTest::mouseClick(warning, Qt::LeftButton, {}, QPoint(5, 5));
+        else if (input == QLatin1String("key"))
+            QTest::keyClick(&splash, Qt::Key_A);
+        else
+            QTest::keyClick(&splash, Qt::Key_Shift);
+        QCOMPARE(splash.isVisible(), !closes);
+        frmSplash::SetTickIntervalMs(0);
+    }
+};
+
+QTEST_MAIN(TestShellMain)
+#include "tst_main.moc"
