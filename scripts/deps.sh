@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev
-      libzint-dev fonts-thai-tlwg libgl-dev sqlite3 xdg-utils)
+      libzint-dev fonts-thai-tlwg adwaita-icon-theme libgl-dev sqlite3 unzip xdg-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

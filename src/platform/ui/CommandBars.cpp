@@ -94,6 +94,14 @@ QPixmap DrawIcon(const QString& name, int size) {
 } // namespace
 
 QIcon CommandIcon(const QString& name) {
+    // Without a desktop session Qt names no icon theme; the free Adwaita theme is installed
+    // with the program, so look there before drawing an icon of our own.
+    static const bool themeChosen = [] {
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(themeChosen);
     if (!name.isEmpty() && QIcon::hasThemeIcon(name))
         return QIcon::fromTheme(name);
     static QHash<QString, QIcon> drawn;

@@ -1,0 +1,612 @@
+#include "platform/grid/SGGridView.h"
+
+#include "platform/grid/SGGrid.h"
+#include "platform/grid/SGGridModel.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+constexpr int TwipsPerPx = 15;
+
+bool InsideGrid(const QWidget* w, const SGGrid* grid) {
+    for (; w; w = w->parentWidget())
+        if (w == grid)
+            return true;
+    return false;
+}
+
+// The character code of a key, as the typing notifications pass it; 0 for keys that type
+// nothing (arrows, function keys, shortcuts).
+short CodeOf(const QKeyEvent* ke) {
+    switch (ke->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
+    }
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    const QString t = ke->text();
+    if (t.isEmpty() || !t[0].isPrint())
+        return 0;
+    return short(t[0].unicode());
+}
+
+} // namespace
+
+// ======================================================================== delegate
+
+SGGridDelegate::SGGridDelegate(SGGrid* grid, SGGridModel* model, QObject* parent)
+    : QStyledItemDelegate(parent), m_grid(grid), m_model(model) {}
+
+QWidget* SGGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                      const QModelIndex& index) const {
+    const SGColumn* c = m_model->Column(index.column());
+    if (!c)
+        return nullptr;
+    QWidget* editor;
+    if (c->dropDown) {
+        auto* cb = new QComboBox(parent);
+        cb->setObjectName(QStringLiteral("SGGridDropDown"));
+        cb->setEditable(false);
+        cb->addItems(c->items);
+        cb->setMaxVisibleItems(std::max(1, c->listVisible));
+        if (c->listWidthTwips > 0)
+            cb->view()->setMinimumWidth(c->listWidthTwips / TwipsPerPx);
+        auto* self = const_cast<SGGridDelegate*>(this);
+        // A choice from the list is the change itself: keep it and close the cell.
+        connect(cb, &QComboBox::activated, self, [self, cb](int) {
+            if (self->m_editor != cb)
+                return;
+            emit self->commitData(cb);
+            emit self->closeEditor(cb, QAbstractItemDelegate::NoHint);
+        });
+        editor = cb;
+    } else {
+        auto* le = new QLineEdit(parent);
+        le->setObjectName(QStringLiteral("SGGridEditor"));
+        le->setFrame(false);
+        if (c->maxLength > 0)
+            le->setMaxLength(c->maxLength);
+        le->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+        editor = le;
+    }
+    editor->setFont(option.font);
+    m_editor = editor;
+    m_editorIndex = index;
+    return editor;
+}
+
+void SGGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = m_model->Text(index.column(), m_model->DataRowOf(index));
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+        cb->setCurrentIndex(cb->findText(text));
+    } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+        if (le->text() != text)
+            le->setText(text);
+    }
+}
+
+void SGGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                  const QModelIndex& index) const {
+    if (auto* cb = qobject_cast<QComboBox*>(editor)) {
+        if (cb->currentIndex() >= 0)
+            model->setData(index, cb->currentText(), Qt::EditRole);
+    } else if (auto* le = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, le->text(), Qt::EditRole);
+    }
+}
+
+QSize SGGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(m_model->rowHeightPx);
+    return s;
+}
+
+void SGGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                           const QModelIndex& index) const {
+    if (index.column() == 0) {
+        // The leading header column: a button-coloured strip with a marker on the current row.
+        painter->fillRect(option.rect, option.palette.button());
+        painter->setPen(option.palette.mid().color());
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (view && view->currentIndex().row() == index.row() &&
+            view->currentIndex().parent() == index.parent() && option.rect.width() > 8) {
+            const QPoint c = option.rect.center();
+            QPolygon tri;
+            tri << QPoint(c.x() - 3, c.y() - 4) << QPoint(c.x() + 2, c.y()) << QPoint(c.x() - 3, c.y() + 4);
+            painter->setBrush(option.palette.text());
+            painter->setPen(Qt::NoPen);
+            painter->drawPolygon(tri);
+        }
+        return;
+    }
+    if (m_model->checkable(index)) {
+        // The box sits where the column aligns its cells (centred columns in the middle).
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const Qt::CheckState state = opt.checkState;
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        QStyleOptionViewItem box(option);
+        box.features |= QStyleOptionViewItem::HasCheckIndicator;
+        const QRect r = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &box, w);
+        QRect target(QPoint(0, 0), r.size());
+        const Qt::Alignment a = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+        target.moveCenter(option.rect.center());
+        if (a & Qt::AlignLeft)
+            target.moveLeft(option.rect.left() + 4);
+        else if (a & Qt::AlignRight)
+            target.moveRight(option.rect.right() - 4);
+        box.rect = target;
+        box.state = option.state & ~QStyle::State_HasFocus;
+        box.state |= state == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, w);
+        return;
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool SGGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                               const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    // A cell whose text does not fit shows it whole in a tip.
+    const int row = m_model->DataRowOf(index);
+    const QString text = row > 0 && index.column() > 0 && !m_model->checkable(index)
+                             ? m_model->Text(index.column(), row)
+                             : QString();
+    QFont tipFont = option.font;
+    const SGStyle& tip = m_model->styles[int(SGStylePart::Tip)];
+    if (!tip.fontFamily.isEmpty())
+        tipFont.setFamily(tip.fontFamily);
+    if (tip.pointSize > 0)
+        tipFont.setPointSizeF(tip.pointSize);
+    if (text.isEmpty() || QFontMetrics(option.font).horizontalAdvance(text) + 6 <= option.rect.width()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::setFont(tipFont);
+    QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+    return true;
+}
+
+void SGGridDelegate::Finish(bool commit) {
+    QWidget* editor = m_editor;
+    if (!editor)
+        return;
+    if (commit)
+        emit commitData(editor);
+    emit closeEditor(editor,
+                     commit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+}
+
+bool SGGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+    if (!m_model->checkable(index))
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (!(m_model->flags(index) & Qt::ItemIsUserCheckable))
+        return false;
+    // A check cell toggles on a click anywhere in the cell, or on Space.
+    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
+            return false;
+        return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return false;
+    case QEvent::KeyPress: {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() != Qt::Key_Space && ke->key() != Qt::Key_Select)
+            return false;
+        return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+    default:
+        return false;
+    }
+}
+
+bool SGGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (object != m_editor)
+        return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool result = QStyledItemDelegate::eventFilter(object, event);
+        QWidget* now = QApplication::focusWidget();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason && now &&
+            !InsideGrid(now, m_grid))
+            emit m_grid->FocusLost();
+        return result;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(object, event);
+
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const short original = CodeOf(ke);
+    auto* cb = qobject_cast<QComboBox*>(m_editor);
+    auto* le = qobject_cast<QLineEdit*>(m_editor);
+    if (original == 0) {
+        // Keys that type nothing: the editor's own (caret keys, the list's arrows), Tab moves on.
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+    const QPersistentModelIndex idx = m_editorIndex;
+    short code = original;
+    emit m_grid->KeyTyped(m_model->DataRowOf(idx), idx.column(), &code);
+    if (m_editor != object) // the handler closed the cell
+        return true;
+    if (code == 0)
+        return true;
+    if (code == 13) {
+        Finish(true);
+        return true;
+    }
+    if (code == 27) {
+        Finish(false);
+        return true;
+    }
+    if (cb)
+        return true; // a list cell changes only through its list
+    if (!le)
+        return true;
+    if (code == 8) {
+        if (original == 8)
+            return false;
+        le->backspace();
+        return true;
+    }
+    const SGColumn* c = m_model->Column(idx.column());
+    if (c && c->maxLength > 0 && le->text().size() - le->selectedText().size() >= c->maxLength)
+        return true;
+    if (code == original)
+        return false;
+    le->insert(QString(QChar(char16_t(code))));
+    return true;
+}
+
+// ======================================================================== view
+
+SGGridView::SGGridView(SGGrid* grid, SGGridModel* model) : QTreeView(grid), m_grid(grid), m_model(model) {
+    setObjectName(QStringLiteral("SGGridView"));
+    // The model is set by the grid, after it has connected its own handlers (they must run
+    // before the view's).
+    m_delegate = new SGGridDelegate(grid, model, this);
+    setItemDelegate(m_delegate);
+    setUniformRowHeights(true);
+    setRootIsDecorated(false);
+    setIndentation(0);
+    setItemsExpandable(true);
+    setExpandsOnDoubleClick(false);
+    // F2, typing, and a click on the current cell open an editable cell.
+    setEditTriggers(QAbstractItemView::SelectedClicked);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setAllColumnsShowFocus(false);
+    setSortingEnabled(false);
+    setTabKeyNavigation(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setSectionResizeMode(QHeaderView::Interactive);
+    header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header()->setMinimumSectionSize(0);
+}
+
+void SGGridView::SetRowSelection(bool wholeRow) {
+    setSelectionBehavior(wholeRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setAllColumnsShowFocus(wholeRow);
+}
+
+void SGGridView::SetCurrentQuiet(const QModelIndex& index) {
+    quiet = true;
+    if (index.isValid()) {
+        QItemSelectionModel::SelectionFlags f = QItemSelectionModel::ClearAndSelect;
+        if (selectionBehavior() == QAbstractItemView::SelectRows)
+            f |= QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(index, f);
+    } else {
+        selectionModel()->clearCurrentIndex();
+    }
+    quiet = false;
+    lastRow = m_model->DataRowOf(currentIndex());
+    lastCol = currentIndex().isValid() ? currentIndex().column() : 0;
+}
+
+bool SGGridView::OpenEditor(const QModelIndex& index) {
+    if (!index.isValid() || !m_model->editable(index))
+        return false;
+    if (Editing())
+        return m_delegate->EditorIndex() == index;
+    if (currentIndex() != index)
+        setCurrentIndex(index);
+    scrollTo(index);
+    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+bool SGGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool wasEditing = Editing();
+    if (!QTreeView::edit(index, trigger, event))
+        return false;
+    // A list cell shows its list as soon as it opens, however it was opened.
+    if (!wasEditing && Editing()) {
+        if (auto* cb = qobject_cast<QComboBox*>(m_delegate->CurrentEditor()))
+            cb->showPopup();
+    }
+    return true;
+}
+
+int SGGridView::NextVisibleColumn(int from, int step) const {
+    for (int c = from + step; c >= 1 && c <= m_model->ColumnCount(); c += step) {
+        if (!isColumnHidden(c))
+            return c;
+    }
+    return -1;
+}
+
+QModelIndex SGGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex cur = currentIndex();
+    auto sibling = [&](int col) { return cur.sibling(cur.row(), col); };
+    switch (cursorAction) {
+    case MoveLeft:
+    case MovePrevious: {
+        if (!cur.isValid())
+            break;
+        const int c = NextVisibleColumn(cur.column(), -1);
+        return c > 0 ? sibling(c) : cur;
+    }
+    case MoveRight:
+    case MoveNext: {
+        if (!cur.isValid())
+            break;
+        const int c = NextVisibleColumn(cur.column(), 1);
+        return c > 0 ? sibling(c) : cur;
+    }
+    case MoveHome:
+        if (cur.isValid() && !(modifiers & Qt::ControlModifier)) {
+            const int c = NextVisibleColumn(0, 1);
+            return c > 0 ? sibling(c) : cur;
+        }
+        break;
+    case MoveEnd:
+        if (cur.isValid() && !(modifiers & Qt::ControlModifier)) {
+            const int c = NextVisibleColumn(m_model->ColumnCount() + 1, -1);
+            return c > 0 ? sibling(c) : cur;
+        }
+        break;
+    default:
+        break;
+    }
+    QModelIndex next = QTreeView::moveCursor(cursorAction, modifiers);
+    // Never rest on the leading header column.
+    if (next.isValid() && next.column() == 0) {
+        const int keep = cur.isValid() && cur.column() > 0 ? cur.column() : NextVisibleColumn(0, 1);
+        if (keep > 0)
+            next = next.sibling(next.row(), keep);
+    }
+    return next;
+}
+
+void SGGridView::ToggleGroup(const QModelIndex& index) {
+    if (!m_model->IsHeaderRow(index))
+        return;
+    const QModelIndex first = index.sibling(index.row(), 0);
+    setExpanded(first, !isExpanded(first));
+}
+
+void SGGridView::keyPressEvent(QKeyEvent* event) {
+    HandleKey(event);
+    propagated = event->isAccepted() ? nullptr : event;
+}
+
+void SGGridView::HandleKey(QKeyEvent* event) {
+    if (Editing()) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    bool handled = false;
+    emit m_grid->KeyDown(event, &handled);
+    if (handled) {
+        event->accept();
+        return;
+    }
+    // Read after the handler, which may have moved the current cell or removed rows.
+    const QModelIndex cur = currentIndex();
+    const int row = m_model->DataRowOf(cur);
+    const int col = cur.isValid() ? cur.column() : 0;
+    switch (event->key()) {
+    case Qt::Key_F2:
+        m_grid->EditCell();
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        short code = 13;
+        emit m_grid->KeyPressed(row, col, &code);
+        if (code != 0)
+            emit m_grid->EnterPressed(row, col);
+        event->accept();
+        return;
+    }
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        if (m_model->IsHeaderRow(cur)) {
+            setExpanded(cur.sibling(cur.row(), 0), event->key() == Qt::Key_Plus);
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const short original = event->key() == Qt::Key_Escape ? short(27) : CodeOf(event);
+    if (original != 0 && original != 8) {
+        short code = original;
+        emit m_grid->KeyPressed(row, col, &code);
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+        if (code != 27 && code != 13 && cur.isValid() && m_model->editable(cur) &&
+            !m_model->Column(col)->dropDown) {
+            // Typing on an editable cell opens it with the character typed.
+            if (OpenEditor(cur)) {
+                if (auto* le = qobject_cast<QLineEdit*>(m_delegate->CurrentEditor())) {
+                    le->clear();
+                    const QString t = QString(QChar(char16_t(code)));
+                    QKeyEvent typed(QEvent::KeyPress, code == original ? event->key() : Qt::Key_unknown,
+                                    Qt::NoModifier, t);
+                    QApplication::sendEvent(le, &typed);
+                }
+            }
+            event->accept();
+            return;
+        }
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void SGGridView::focusOutEvent(QFocusEvent* event) {
+    QTreeView::focusOutEvent(event);
+    const auto reason = event->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return;
+    QWidget* now = QApplication::focusWidget();
+    if (now && InsideGrid(now, m_grid))
+        return;
+    emit m_grid->FocusLost();
+}
+
+void SGGridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex idx = indexAt(event->position().toPoint());
+    QTreeView::mousePressEvent(event);
+    if (idx.isValid() && m_model->IsHeaderRow(idx) && event->button() == Qt::LeftButton)
+        ToggleGroup(idx);
+}
+
+void SGGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    viewport()->update();
+    if (quiet)
+        return;
+    const int prevRow = lastRow;
+    const bool prevValid = previous.isValid();
+    int row = m_model->DataRowOf(current);
+    int col = current.isValid() ? current.column() : 0;
+    const bool sameLine = prevValid && current.isValid() && previous.row() == current.row() &&
+                          previous.parent() == current.parent();
+    if (prevRow > 0 && !sameLine) {
+        emit m_grid->LeftRow(prevRow);
+        // The handler may have removed rows: read the current cell again.
+        row = m_model->DataRowOf(currentIndex());
+        col = currentIndex().isValid() ? currentIndex().column() : 0;
+    }
+    lastRow = row;
+    lastCol = col;
+    emit m_grid->CurrentCellChanged(row, col);
+}
+
+void SGGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const QPersistentModelIndex idx = m_delegate->EditorIndex();
+    const bool wasCurrent = editor == m_delegate->CurrentEditor();
+    if (wasCurrent)
+        m_delegate->ForgetEditor(); // before the view moves on and perhaps opens the next cell
+    QTreeView::closeEditor(editor, hint);
+    if (!wasCurrent)
+        return;
+    emit m_grid->EditEnded(m_model->DataRowOf(idx), idx.column());
+}
+
+void SGGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    const SGNode* n = m_model->NodeOf(index);
+    if (!n || n->kind == SGNode::Data) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    const bool isHeader = n->kind == SGNode::Header;
+    const SGStyle& st = m_model->styles[int(isHeader ? SGStylePart::GroupHeader : SGStylePart::GroupFooter)];
+    const SGStyle& normal = m_model->styles[int(SGStylePart::Normal)];
+    QRect r = option.rect;
+    r.setLeft(header()->sectionViewportPosition(0));
+    r.setRight(std::max(viewport()->width(), header()->length() - header()->offset()));
+
+    const bool current = currentIndex().isValid() && currentIndex().row() == index.row() &&
+                         currentIndex().parent() == index.parent();
+    QColor back = st.backColor.isValid() ? st.backColor : palette().color(QPalette::AlternateBase);
+    QColor fore = st.foreColor.isValid() ? st.foreColor : palette().color(QPalette::Text);
+    if (current) {
+        const QPalette::ColorGroup cg = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        back = palette().color(cg, QPalette::Highlight);
+        fore = palette().color(cg, QPalette::HighlightedText);
+    }
+    painter->save();
+    painter->fillRect(r, back);
+    if (st.accentColor.isValid()) {
+        painter->setPen(st.accentColor);
+        painter->drawLine(r.bottomLeft(), r.bottomRight());
+    }
+    QFont f = font();
+    if (!normal.fontFamily.isEmpty())
+        f.setFamily(normal.fontFamily);
+    if (!st.fontFamily.isEmpty())
+        f.setFamily(st.fontFamily);
+    if (st.pointSize > 0)
+        f.setPointSizeF(st.pointSize);
+    f.setBold(st.bold.value_or(isHeader));
+    painter->setFont(f);
+    painter->setPen(fore);
+    const QString text = m_model->GroupRowText(index);
+    // Group rows start after the leading header column, like the data.
+    QRect tr = r;
+    tr.setLeft(header()->sectionViewportPosition(0) + header()->sectionSize(0) + 4);
+    if (isHeader) {
+        tr.setLeft(tr.left() + n->level * 16);
+        const QModelIndex first = index.sibling(index.row(), 0);
+        const QString marker = isExpanded(first) ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ");
+        Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
+        if (st.align == SGAlign::Center)
+            a = Qt::AlignHCenter | Qt::AlignVCenter;
+        else if (st.align == SGAlign::Right)
+            a = Qt::AlignRight | Qt::AlignVCenter;
+        painter->drawText(tr, int(a) | Qt::TextSingleLine, marker + text);
+    } else {
+        // Footers end at the right edge of the last shown column.
+        int right = tr.left();
+        for (int c = m_model->ColumnCount(); c >= 1; --c) {
+            if (!isColumnHidden(c)) {
+                right = header()->sectionViewportPosition(c) + header()->sectionSize(c);
+                break;
+            }
+        }
+        tr.setRight(std::max(right, tr.left() + 10) - 4);
+        Qt::Alignment a = Qt::AlignRight | Qt::AlignVCenter;
+        if (st.align == SGAlign::Left)
+            a = Qt::AlignLeft | Qt::AlignVCenter;
+        else if (st.align == SGAlign::Center)
+            a = Qt::AlignHCenter | Qt::AlignVCenter;
+        painter->drawText(tr, int(a) | Qt::TextSingleLine, text);
+    }
+    painter->restore();
+}

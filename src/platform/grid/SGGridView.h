@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+class SGGrid;
+class SGGridModel;
+
+// Editors of the grid's cells: a line edit with the typing notification and cap, or a
+// drop-down list.
+class SGGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    SGGridDelegate(SGGrid* grid, SGGridModel* model, QObject* parent);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+    QWidget* CurrentEditor() const { return m_editor; }
+    QModelIndex EditorIndex() const { return m_editorIndex; }
+    // Commits and closes the open editor.
+    void Finish(bool commit);
+    // The view closed the editor.
+    void ForgetEditor() {
+        m_editor = nullptr;
+        m_editorIndex = QPersistentModelIndex();
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+private:
+    SGGrid* m_grid;
+    SGGridModel* m_model;
+    mutable QPointer<QWidget> m_editor;
+    mutable QPersistentModelIndex m_editorIndex;
+};
+
+class SGGridView : public QTreeView {
+    Q_OBJECT
+public:
+    SGGridView(SGGrid* grid, SGGridModel* model);
+
+    bool OpenEditor(const QModelIndex& index);
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
+    SGGridDelegate* Delegate() const { return m_delegate; }
+    void SetRowSelection(bool wholeRow);
+    // Restores the current cell without notifications (after a rebuild).
+    void SetCurrentQuiet(const QModelIndex& index);
+    bool quiet = false;
+    // The last key the view left unused: it travels on to the grid widget, which must not send
+    // it back.
+    const QKeyEvent* propagated = nullptr;
+    int lastRow = 0;
+    int lastCol = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+public:
+    // Typing does not jump to a matching row: characters belong to the cells.
+    void keyboardSearch(const QString&) override {}
+
+protected:
+private:
+    void HandleKey(QKeyEvent* event);
+    int NextVisibleColumn(int from, int step) const;
+    void ToggleGroup(const QModelIndex& index);
+
+    SGGrid* m_grid;
+    SGGridModel* m_model;
+    SGGridDelegate* m_delegate;
+};

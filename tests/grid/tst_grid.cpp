@@ -1,0 +1,721 @@
+#include "platform/grid/SGGrid.h"
+#include "platform/grid/SGGridValues.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+QString Money(const Currency& c) {
+    return SGValues::FormatAmount(c.Raw(), 2, true);
+}
+
+// A grid shown in a window, so that keys and focus behave as on screen.
+struct Shown {
+    QWidget window;
+    SGGrid* grid;
+    Shown() {
+        grid = new SGGrid(&window);
+        grid->setObjectName(QStringLiteral("SGGridTest"));
+        window.resize(800, 400);
+        grid->resize(800, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        grid->View()->setFocus();
+    }
+    QWidget* view() const { return grid->View(); }
+};
+
+// Day grouping as the record lists use it: key, receipt, date, amount.
+void FillDays(SGGrid& g) {
+    g.AddColumn("PK", "PaymentPK", 0);
+    g.AddColumn("PaymentID", "เลขที่ใบเสร็จ", 2000);
+    g.AddColumn("DatePayment", "วันที่ทำรายการ", 2000);
+    g.AddColumn("TotalAmount", "รวมเป็นเงิน");
+    g.SetColumnFormat(3, SGColumnFormat::Date);
+    g.SetColumnFormat(4, SGColumnFormat::Money);
+    const QDate d1(2026, 12, 26), d2(2026, 12, 25);
+    const QVector<QVector<QVariant>> rows = {
+        {1, "R-0005", d1, "1,234.50"}, {2, "R-0004", d1, "0.01"},   {3, "R-0003", d2, "-1,000.25"},
+        {4, "R-0002", d2, "500.10"},   {5, "R-0001", d2, "10.005"},
+    };
+    g.SetRows(rows);
+}
+
+} // namespace
+
+class tst_Grid : public QObject {
+    Q_OBJECT
+private slots:
+    void numberingFromOne();
+    void moneyCells_data();
+    void moneyCells();
+    void groupFootersAndGrandTotal();
+    void twoLevelsAndCounts();
+    void footerFollowsEdits();
+    void collapseAndExpand();
+    void f2OpensEditorAndEnterCommits();
+    void typedCharacterCancelReplaceAndCap();
+    void liveTextWhileEditing();
+    void dropDownChoiceChangesValue();
+    void checkCellsToggle();
+    void arrowKeysAndRowNotifications();
+    void enterAndKeyDownOutsideEditor();
+    void leavingAnOpenCell();
+    void groupRowIsNoDataRow();
+    void sortByMoney();
+    void bulkFill();
+    void updateOnGroupedGrid();
+    void exportWritesXlsx();
+    void exportFailureReported();
+    void forceXlsxSuffix_data();
+    void forceXlsxSuffix();
+};
+
+void tst_Grid::numberingFromOne() {
+    SGGrid g;
+    QCOMPARE(g.AddColumn("A", "Alpha"), 1);
+    QCOMPARE(g.AddColumn("B", "Beta", 900), 2);
+    QCOMPARE(g.ColumnIndex("b"), 2);
+    QCOMPARE(g.ColumnIndex("none"), -1);
+    QCOMPARE(g.ColumnWidth(2), 900);
+    g.SetRowCount(3);
+    for (int r = 1; r <= 3; ++r)
+        g.SetCellValue(1, r, QStringLiteral("row%1").arg(r));
+    QCOMPARE(g.CellText(1, 1), QStringLiteral("row1"));
+    QCOMPARE(g.CellText(1, 3), QStringLiteral("row3"));
+    QCOMPARE(g.CellText(2, 0), QStringLiteral("Beta")); // row 0 is the heading
+    QVERIFY(!g.CellValue(1, 4).isValid());
+    QCOMPARE(g.AppendRow(), 4);
+    g.RemoveRow(2);
+    QCOMPARE(g.RowCount(), 3);
+    QCOMPARE(g.CellText(1, 2), QStringLiteral("row3"));
+    QCOMPARE(g.CellText(1, 3), QString());
+    g.SetCurrentCell(2, 2);
+    QCOMPARE(g.CurrentRow(), 2);
+    QCOMPARE(g.CurrentColumn(), 2);
+    g.SetRowCount(1);
+    QCOMPARE(g.CellText(1, 1), QStringLiteral("row1"));
+    // Widths and hidden columns survive a refill.
+    g.SetColumnWidth(0, 0);
+    g.SetColumnHidden(2, true);
+    g.SetRows({{"x", "y"}, {"z", "w"}});
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    QCOMPARE(view->columnWidth(0), 0);
+    QVERIFY(view->isColumnHidden(2));
+    g.SetColumnHidden(2, false);
+    QCOMPARE(view->columnWidth(2), 60); // 900 twips
+    g.RemoveAllColumns();
+    QCOMPARE(g.ColumnCount(), 0);
+    QCOMPARE(g.RowCount(), 0);
+}
+
+void tst_Grid::moneyCells_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("raw");
+    QTest::newRow("double") << QVariant(1234.5) << "1,234.50" << qint64(12345000);
+    QTest::newRow("text with separators")
+        << QVariant("1,234,567.89") << "1,234,567.89" << qint64(12345678900);
+    QTest::newRow("text kept as written") << QVariant("0.00") << "0.00" << qint64(0);
+    QTest::newRow("half away from zero") << QVariant(1.005) << "1.01" << qint64(10050);
+    QTest::newRow("negative half") << QVariant(-0.005) << "-0.01" << qint64(-50);
+    QTest::newRow("blanks and minus") << QVariant(" -12.3 ") << " -12.3 " << qint64(-123000);
+    QTest::newRow("integer") << QVariant(7) << "7.00" << qint64(70000);
+    QTest::newRow("not an amount") << QVariant("abc") << "abc" << qint64(0);
+    QTest::newRow("separator at the end") << QVariant("12,") << "12," << qint64(0);
+    QTest::newRow("beyond four decimals") << QVariant("0.00005") << "0.00005" << qint64(1);
+    QTest::newRow("empty") << QVariant() << "" << qint64(0);
+}
+
+void tst_Grid::moneyCells() {
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QFETCH(qint64, raw);
+    SGGrid g;
+    g.AddColumn("Amount", "Amount");
+    g.SetColumnFormat(1, SGColumnFormat::Money);
+    g.SetRowCount(1);
+    g.SetCellValue(1, 1, value);
+    QCOMPARE(g.CellText(1, 1), text);
+    QCOMPARE(g.CellMoney(1, 1).Raw(), raw);
+}
+
+void tst_Grid::groupFootersAndGrandTotal() {
+    SGGrid g;
+    FillDays(g);
+    g.SetGroupBy({3});
+    g.SetGroupCaption(0, "วันที่");
+    QCOMPARE(g.AddGroupSum(0, 4), 1);
+    g.SetGroupFooterText(0, [](const SGGroupInfo& i) {
+        return QStringLiteral("รวมจำนวนเงินรายรับ (บาท): ") + Money(i.sums[0]);
+    });
+    g.SetGrandTotal({4, 4}, [](const SGGroupInfo& i) {
+        return QStringLiteral("รวมทั้งหมด: ") + Money(i.sums[0]) + QStringLiteral("\nรวมทั้งหมด:  ") +
+               Money(i.sums[1]);
+    });
+    g.SetColumnHidden(1, true);
+    g.SetColumnHidden(3, true);
+    QCOMPARE(g.GroupHeadingTexts(), QStringList({"วันที่ 26/12/69", "วันที่ 25/12/69"}));
+    // 1,234.50 + 0.01; -1,000.25 + 500.10 + 10.005 (kept exact, rounded only when shown)
+    QCOMPARE(g.GroupFooterTexts(),
+             QStringList({"รวมจำนวนเงินรายรับ (บาท): 1,234.51", "รวมจำนวนเงินรายรับ (บาท): -490.15",
+                          "รวมทั้งหมด: 744.37", "รวมทั้งหมด:  744.37"}));
+    const QList<SGGroupInfo> days = g.Groups(0);
+    QCOMPARE(days.size(), 2);
+    QCOMPARE(days[1].count, 3);
+    QCOMPARE(days[1].sums[0].Raw(), qint64(-4901450));
+    // Data rows keep their numbers under grouping.
+    QCOMPARE(g.CellText(2, 3), QStringLiteral("R-0003"));
+    g.ClearGrouping();
+    QVERIFY(g.GroupFooterTexts().isEmpty());
+    QCOMPARE(g.VisibleRowCount(), 5);
+}
+
+void tst_Grid::twoLevelsAndCounts() {
+    SGGrid g;
+    g.AddColumn("DatePayment", "Date");
+    g.AddColumn("CustomerName", "Customer");
+    g.AddColumn("CountSpecial", "Count");
+    g.SetColumnFormat(3, SGColumnFormat::Integer);
+    g.SetRows(
+        {{"26/12/2569", "ก", 3}, {"26/12/2569", "ข", 2}, {"26/12/2569", "ก", 1}, {"25/12/2569", "ข", 4}});
+    g.SetGroupBy({1, 2});
+    g.SetGroupCaption(0, "วันที่");
+    g.SetGroupHeadingText(
+        1, [](const SGGroupInfo& i) { return QStringLiteral("ลูกค้า %1 (%2)").arg(i.valueText).arg(i.count); });
+    g.AddGroupSum(0, 3);
+    g.SetGroupFooterText(0, [](const SGGroupInfo& i) {
+        return QStringLiteral("รวมจำนวนรายการ: ") + SGValues::FormatAmount(i.sums[0].Raw(), 0, false);
+    });
+    QCOMPARE(g.GroupHeadingTexts(0), QStringList({"วันที่ 26/12/2569", "วันที่ 25/12/2569"}));
+    QCOMPARE(g.GroupHeadingTexts(1), QStringList({"ลูกค้า ก (2)", "ลูกค้า ข (1)", "ลูกค้า ข (1)"}));
+    QCOMPARE(g.GroupFooterTexts(), QStringList({"รวมจำนวนรายการ: 6", "รวมจำนวนรายการ: 4"}));
+    // 2 day headings + 3 customer headings + 4 rows + 2 footers
+    QCOMPARE(g.VisibleRowCount(), 11);
+}
+
+void tst_Grid::footerFollowsEdits() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    FillDays(g);
+    g.SetGroupBy({3});
+    g.AddGroupSum(0, 4);
+    g.SetGroupFooterText(0, [](const SGGroupInfo& i) { return Money(i.sums[0]); });
+    g.SetCellValue(4, 2, "100.00");
+    QCOMPARE(g.GroupFooterTexts().first(), QStringLiteral("1,334.50"));
+    // A clerk's edit goes through the same path.
+    g.SetCurrentCell(4, 1);
+    QVERIFY(g.EditCell());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "34.50");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(g.CellText(4, 1), QStringLiteral("34.50"));
+    QCOMPARE(g.GroupFooterTexts().first(), QStringLiteral("134.50"));
+    // Moving a row to another day regroups it.
+    g.SetCellValue(3, 1, QDate(2026, 12, 25));
+    QCOMPARE(g.Groups(0).size(), 2);
+    // Day 25 now holds rows 1, 3, 4 and 5 and comes first: 34.50 - 1,000.25 + 500.10 + 10.005.
+    QCOMPARE(g.GroupFooterTexts(), QStringList({"-455.65", "100.00"}));
+}
+
+void tst_Grid::collapseAndExpand() {
+    SGGrid g;
+    FillDays(g);
+    g.SetGroupBy({3});
+    g.AddGroupSum(0, 4);
+    g.SetGroupFooterText(0, [](const SGGroupInfo& i) { return Money(i.sums[0]); });
+    QCOMPARE(g.VisibleRowCount(), 2 + 5 + 2);
+    g.SetCurrentCell(2, 4);
+    g.CollapseAll();
+    QCOMPARE(g.VisibleRowCount(), 4); // headings and footers stay
+    QVERIFY(g.IsGroupRowCurrent());
+    QCOMPARE(g.CurrentRow(), 0);
+    QCOMPARE(g.RowCount(), 5);
+    QCOMPARE(g.CellText(2, 4), QStringLiteral("R-0002"));
+    g.ExpandAll();
+    QCOMPARE(g.VisibleRowCount(), 9);
+    // Making a folded row current shows it.
+    g.CollapseAll();
+    g.SetCurrentCell(2, 5);
+    QCOMPARE(g.CurrentRow(), 5);
+}
+
+void tst_Grid::f2OpensEditorAndEnterCommits() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Code", "Code");
+    g.AddColumn("Locked", "Locked");
+    g.SetColumnLocked(2, true);
+    g.SetRowCount(2);
+    QSignalSpy changed(&g, &SGGrid::CellChanged);
+    QSignalSpy ended(&g, &SGGrid::EditEnded);
+    g.SetCurrentCell(1, 2);
+    // Keys sent to the grid widget itself reach the view, then the open cell.
+    QTest::keyClick(&g, Qt::Key_F2);
+    QVERIFY(g.IsEditing());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QTest::keyClicks(&g, "AB1");
+    QTest::keyClick(&g, Qt::Key_Return);
+    QVERIFY(!g.IsEditing());
+    QCOMPARE(g.CellText(1, 2), QStringLiteral("AB1"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first(), QVariantList({2, 1}));
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(g.CurrentRow(), 2);
+    // A locked cell and a read-only grid do not open.
+    g.SetCurrentCell(2, 1);
+    QTest::keyClick(s.view(), Qt::Key_F2);
+    QVERIFY(!g.IsEditing());
+    g.SetReadOnly(true);
+    g.SetCurrentCell(1, 1);
+    QVERIFY(!g.EditCell());
+    // Program writes do not notify.
+    g.SetCellValue(1, 1, "X");
+    QCOMPARE(changed.count(), 1);
+}
+
+void tst_Grid::typedCharacterCancelReplaceAndCap() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Qty", "Qty");
+    g.SetColumnMaxLength(1, 3);
+    g.SetRowCount(1);
+    QList<int> seen;
+    connect(&g, &SGGrid::KeyTyped, &g, [&](int row, int col, short* code) {
+        QCOMPARE(row, 1);
+        QCOMPARE(col, 1);
+        seen.append(*code);
+        if (*code == 'x')
+            *code = 0; // refused
+        else if (*code == 'o')
+            *code = '0'; // replaced
+    });
+    g.SetCurrentCell(1, 1);
+    QVERIFY(g.EditCell());
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClicks(editor, "1x2o");
+    QCOMPARE(g.EditorText(), QStringLiteral("120"));
+    QTest::keyClicks(editor, "9"); // the cap refuses a fourth character
+    QCOMPARE(g.EditorText(), QStringLiteral("120"));
+    QTest::keyClick(editor, Qt::Key_Backspace); // Backspace passes when full
+    QCOMPARE(g.EditorText(), QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(g.CellText(1, 1), QStringLiteral("12"));
+    QVERIFY(seen.contains(8));
+    QCOMPARE(seen.last(), 13);
+    // A handler that closes the cell itself on Enter ends the edit once.
+    {
+        QSignalSpy ended(&g, &SGGrid::EditEnded);
+        auto c = connect(&g, &SGGrid::KeyTyped, &g, [&g](int, int, short* code) {
+            if (*code == 13)
+                g.EndEdit();
+        });
+        QVERIFY(g.EditCell());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!g.IsEditing());
+        QCOMPARE(ended.count(), 1);
+        disconnect(c);
+    }
+    // A cancelled Enter keeps the cell open.
+    connect(&g, &SGGrid::KeyTyped, &g, [](int, int, short* code) {
+        if (*code == 13)
+            *code = 0;
+    });
+    QVERIFY(g.EditCell());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(g.IsEditing());
+    g.EndEdit();
+    QVERIFY(!g.IsEditing());
+}
+
+void tst_Grid::liveTextWhileEditing() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Qty", "Qty");
+    g.SetRowCount(1);
+    g.SetCellValue(1, 1, "1");
+    QString seenInHandler;
+    connect(&g, &SGGrid::KeyTyped, &g, [&](int row, int col, short* code) {
+        if (*code == 13)
+            seenInHandler = g.CellText(col, row);
+    });
+    g.SetCurrentCell(1, 1);
+    QVERIFY(g.EditCell());
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "3");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(seenInHandler, QStringLiteral("3"));
+    QCOMPARE(g.CellText(1, 1), QStringLiteral("3"));
+}
+
+void tst_Grid::dropDownChoiceChangesValue() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Key", "Key", 0);
+    g.AddColumn("ServiceName", "Service", 3600);
+    g.SetColumnHidden(1, true);
+    g.SetColumnDropDown(2, true);
+    g.SetDropDownListWidth(2, 6000);
+    g.SetDropDownVisibleItems(2, 12);
+    g.AddDropDownItem(2, "ค่าน้ำ");
+    g.AddDropDownItem(2, "ค่าไฟฟ้า");
+    QCOMPARE(g.DropDownItems(2), QStringList({"ค่าน้ำ", "ค่าไฟฟ้า"}));
+    g.SetRowCount(1);
+    QSignalSpy changed(&g, &SGGrid::CellChanged);
+    g.SetCurrentCell(2, 1);
+    QTest::keyClick(s.view(), Qt::Key_F2);
+    QVERIFY(g.IsEditing());
+    auto* cb = g.findChild<QComboBox*>("SGGridDropDown");
+    QVERIFY(cb);
+    QCOMPARE(cb->maxVisibleItems(), 12);
+    QTRY_VERIFY(cb->view()->isVisible()); // the list shows at once
+    // Typing into the list cell is refused.
+    cb->hidePopup();
+    QTest::keyClicks(cb, "z");
+    QCOMPARE(g.CellText(2, 1), QString());
+    cb->showPopup();
+    QTRY_VERIFY(cb->view()->isVisible());
+    QTest::keyClick(cb->view(), Qt::Key_Down);
+    QTest::keyClick(cb->view(), Qt::Key_Return);
+    QTRY_VERIFY(!g.IsEditing());
+    QCOMPARE(g.CellText(2, 1), QStringLiteral("ค่าไฟฟ้า"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first(), QVariantList({1, 2}));
+    // A click on the current list cell opens it too, with its list.
+    QTest::qWait(QApplication::doubleClickInterval() + 50); // a click of its own, not a double-click
+    QTest::mouseClick(g.Viewport(), Qt::LeftButton, {}, g.CellRect(2, 1).center());
+    QTRY_VERIFY(g.IsEditing());
+    cb = g.findChild<QComboBox*>("SGGridDropDown");
+    QVERIFY(cb);
+    QTRY_VERIFY(cb->view()->isVisible());
+    QCOMPARE(cb->currentText(), QStringLiteral("ค่าไฟฟ้า"));
+    cb->hidePopup();
+    g.CancelEdit();
+    QVERIFY(!g.IsEditing());
+    g.ClearDropDownItems(2);
+    QVERIFY(g.DropDownItems(2).isEmpty());
+}
+
+void tst_Grid::checkCellsToggle() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.SetRowSelection(true);
+    g.AddColumn("PK", "PK");
+    g.AddColumn("Ready", "Ready");
+    g.AddColumn("Weight", "Weight");
+    g.SetColumnFormat(2, SGColumnFormat::Check);
+    g.SetColumnFormat(3, SGColumnFormat::Check);
+    g.SetColumnLocked(3, true);
+    g.SetColumnLocked(1, true);
+    g.SetRowCount(2);
+    g.SetCellValue(2, 1, false);
+    g.SetCellValue(3, 1, true);
+    QSignalSpy changed(&g, &SGGrid::CellChanged);
+    auto* view = qobject_cast<QTreeView*>(s.view());
+    auto clickCell = [&](int col, int row) {
+        QTest::mouseClick(g.Viewport(), Qt::LeftButton, {}, g.CellRect(col, row).center());
+    };
+    clickCell(2, 1);
+    QCOMPARE(g.CellText(2, 1), QStringLiteral("True"));
+    QCOMPARE(g.CellValue(2, 1).toBool(), true);
+    QCOMPARE(changed.count(), 1);
+    clickCell(3, 1); // locked
+    QCOMPARE(g.CellText(3, 1), QStringLiteral("True"));
+    QCOMPARE(changed.count(), 1);
+    g.SetCurrentCell(2, 1);
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(g.CellText(2, 1), QStringLiteral("False"));
+    QCOMPARE(changed.count(), 2);
+}
+
+void tst_Grid::arrowKeysAndRowNotifications() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("A", "A");
+    g.AddColumn("Hidden", "Hidden");
+    g.AddColumn("C", "C");
+    g.SetColumnHidden(2, true);
+    g.SetRowCount(3);
+    g.SetCurrentCell(1, 1);
+    QSignalSpy moved(&g, &SGGrid::CurrentCellChanged);
+    QSignalSpy left(&g, &SGGrid::LeftRow);
+    QTest::keyClick(s.view(), Qt::Key_Right);
+    QCOMPARE(g.CurrentColumn(), 3); // the hidden column is skipped
+    QCOMPARE(moved.last(), QVariantList({1, 3}));
+    QCOMPARE(left.count(), 0);
+    QTest::keyClick(s.view(), Qt::Key_Right); // stays at the last column
+    QCOMPARE(g.CurrentColumn(), 3);
+    QTest::keyClick(s.view(), Qt::Key_Down);
+    QCOMPARE(g.CurrentRow(), 2);
+    QCOMPARE(left.count(), 1);
+    QCOMPARE(left.first(), QVariantList({1}));
+    QTest::keyClick(s.view(), Qt::Key_Left);
+    QCOMPARE(g.CurrentColumn(), 1);
+    // Removing the current line by program is no move of the clerk's.
+    g.SetCurrentCell(1, 3);
+    left.clear();
+    moved.clear();
+    g.RemoveRow(3);
+    QCOMPARE(left.count(), 0);
+    QCOMPARE(moved.count(), 0);
+    QCOMPARE(g.CurrentRow(), 2);
+    g.AppendRow();
+    // A handler that drops the line left does not disturb the new current line.
+    g.SetCellValue(1, 3, "keep");
+    connect(&g, &SGGrid::LeftRow, &g, [&g](int row) { g.RemoveRow(row); });
+    QTest::keyClick(s.view(), Qt::Key_Down);
+    QCOMPARE(g.RowCount(), 2);
+    QCOMPARE(g.CurrentRow(), 2);
+    QCOMPARE(g.CellText(1, g.CurrentRow()), QStringLiteral("keep"));
+}
+
+void tst_Grid::enterAndKeyDownOutsideEditor() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("A", "A");
+    g.SetRowCount(2);
+    g.SetCurrentCell(1, 2);
+    QSignalSpy enter(&g, &SGGrid::EnterPressed);
+    QSignalSpy typed(&g, &SGGrid::KeyPressed);
+    QSignalSpy down(&g, &SGGrid::KeyDown);
+    QTest::keyClick(s.view(), Qt::Key_Return);
+    QCOMPARE(enter.count(), 1);
+    QCOMPARE(enter.first(), QVariantList({2, 1}));
+    // A key the grid does not use is reported once and goes on to the window, once.
+    struct Counter : QObject {
+        int f3 = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3)
+                ++f3;
+            return false;
+        }
+    } window;
+    s.window.installEventFilter(&window);
+    QTest::keyClick(s.view(), Qt::Key_F3);
+    QTest::keyClick(&g, Qt::Key_F3);
+    QCOMPARE(down.count(), 3);
+    QCOMPARE(window.f3, 2);
+    bool stop = true;
+    connect(&g, &SGGrid::KeyDown, &g, [&](QKeyEvent* e, bool* handled) {
+        if (e->key() == Qt::Key_Return)
+            *handled = stop;
+    });
+    QTest::keyClick(s.view(), Qt::Key_Return);
+    QCOMPARE(enter.count(), 1);
+    // A typed character is reported and then opens the editable cell with it.
+    stop = false;
+    QTest::keyClicks(s.view(), "7");
+    QCOMPARE(typed.last().at(0).toInt(), 2);
+    QVERIFY(g.IsEditing());
+    QCOMPARE(g.EditorText(), QStringLiteral("7"));
+}
+
+void tst_Grid::leavingAnOpenCell() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    QLineEdit outside(&s.window);
+    outside.move(0, 380);
+    outside.show();
+    g.AddColumn("Qty", "Qty");
+    g.SetRowCount(2);
+    QStringList order;
+    connect(&g, &SGGrid::EditEnded, &g, [&](int row, int) { order << QStringLiteral("ended %1").arg(row); });
+    connect(&g, &SGGrid::LeftRow, &g, [&](int row) {
+        // The line left already holds what was typed.
+        order << QStringLiteral("left %1 %2").arg(row).arg(g.CellText(1, row));
+    });
+    connect(&g, &SGGrid::FocusLost, &g, [&] { order << QStringLiteral("focus lost"); });
+    g.SetCurrentCell(1, 1);
+    QVERIFY(g.EditCell());
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(g.CurrentRow(), 2);
+    QVERIFY(!g.IsEditing());
+    QCOMPARE(order, QStringList({"ended 1", "left 1 5"}));
+    // Focus going elsewhere from an open cell keeps the text and tells the grid's owner.
+    order.clear();
+    QVERIFY(g.EditCell());
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    outside.setFocus();
+    QCOMPARE(g.CellText(1, 2), QStringLiteral("7"));
+    QCOMPARE(order, QStringList({"ended 2", "focus lost"}));
+}
+
+void tst_Grid::groupRowIsNoDataRow() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    FillDays(g);
+    g.SetRowSelection(true);
+    g.SetGroupBy({3});
+    g.SetCurrentCell(2, 1);
+    QTest::keyClick(s.view(), Qt::Key_Up); // onto the day heading
+    QVERIFY(g.IsGroupRowCurrent());
+    QCOMPARE(g.CurrentRow(), 0);
+    QCOMPARE(g.CurrentCellText(), QString());
+    QVERIFY(!g.EditCell());
+    QSignalSpy enter(&g, &SGGrid::EnterPressed);
+    QTest::keyClick(s.view(), Qt::Key_Return);
+    QCOMPARE(enter.first().at(0).toInt(), 0);
+}
+
+void tst_Grid::sortByMoney() {
+    SGGrid g;
+    g.AddColumn("Name", "Name");
+    g.AddColumn("Amount", "Amount");
+    g.SetColumnFormat(2, SGColumnFormat::Money);
+    g.SetRows({{"a", "1,000.00"}, {"b", "-5.00"}, {"c", "20.00"}});
+    SGStyle bold;
+    bold.bold = true;
+    g.SetRowStyle(1, bold);
+    g.SortByColumn(2);
+    QCOMPARE(g.CellText(1, 1), QStringLiteral("b"));
+    QCOMPARE(g.CellText(1, 3), QStringLiteral("a")); // not text order ("1,000.00" < "20.00")
+    // A row's style goes with the row.
+    auto* model = qobject_cast<QTreeView*>(g.View())->model();
+    QVERIFY(model->index(2, 1).data(Qt::FontRole).value<QFont>().bold());
+    QVERIFY(!model->index(0, 1).data(Qt::FontRole).value<QFont>().bold());
+}
+
+void tst_Grid::bulkFill() {
+    SGGrid g;
+    g.AddColumn("PK", "PK");
+    g.AddColumn("Day", "Day");
+    g.AddColumn("Amount", "Amount");
+    g.SetColumnFormat(3, SGColumnFormat::Money);
+    const int n = 50000;
+    QVector<QVector<QVariant>> rows;
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i)
+        rows.append({i + 1, QStringLiteral("day%1").arg(i / 1000), QStringLiteral("1,000.01")});
+    g.SetRows(rows);
+    QCOMPARE(g.RowCount(), n);
+    // Cell by cell inside an update, as the unbound fills write.
+    g.BeginUpdate();
+    for (int r = 1; r <= n; ++r)
+        g.SetCellValue(3, r, "0.01");
+    g.EndUpdate();
+    g.SetGroupBy({2});
+    g.AddGroupSum(0, 3);
+    g.SetGrandTotal({3}, [](const SGGroupInfo& i) { return Money(i.sums[0]); });
+    QCOMPARE(g.Groups(0).size(), 50);
+    QCOMPARE(g.Groups(0).first().sums[0].Raw(), qint64(1000 * 100));
+    QCOMPARE(g.GroupFooterTexts().last(), QStringLiteral("500.00"));
+    QCOMPARE(g.CellText(1, n), QString::number(n));
+}
+
+void tst_Grid::updateOnGroupedGrid() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    FillDays(g);
+    QCOMPARE(g.CurrentRow(), 1); // a filled grid has its first row current
+    g.SetGroupBy({3});
+    g.AddGroupSum(0, 4);
+    g.SetGroupFooterText(0, [](const SGGroupInfo& i) { return Money(i.sums[0]); });
+    // Rows added and written inside an update are grouped when it ends.
+    g.BeginUpdate();
+    g.SetRowCount(7);
+    g.SetCellValue(3, 6, QDate(2026, 12, 24));
+    g.SetCellValue(4, 6, "2.00");
+    g.SetCellValue(3, 7, QDate(2026, 12, 26));
+    g.SetCellValue(4, 7, "3.00");
+    g.SetCurrentCell(2, 7); // no place yet: ignored, not a crash
+    QCOMPARE(g.CellText(4, 7), QStringLiteral("3.00"));
+    g.EndUpdate();
+    QCOMPARE(g.GroupFooterTexts(), QStringList({"1,237.51", "-490.15", "2.00"}));
+    QCOMPARE(g.VisibleRowCount(), 3 + 7 + 3);
+    g.BeginUpdate();
+    g.SetRowCount(2);
+    g.EndUpdate();
+    QCOMPARE(g.GroupFooterTexts(), QStringList({"1,234.51"}));
+    QCOMPARE(g.CurrentRow(), 1);
+}
+
+void tst_Grid::exportWritesXlsx() {
+    QTemporaryDir dir;
+    SGGrid g;
+    FillDays(g);
+    g.SetColumnHidden(1, true);
+    g.SetGroupBy({3});
+    g.SetGroupCaption(0, "วันที่");
+    g.AddGroupSum(0, 4);
+    g.SetGroupFooterText(0, [](const SGGroupInfo& i) {
+        return QStringLiteral("รวมจำนวนเงินรายรับ (บาท): ") + Money(i.sums[0]);
+    });
+    g.CollapseAll(); // folded groups are exported all the same
+    const QString path = dir.filePath("out.xlsx");
+    QString error;
+    QVERIFY2(g.ExportToXlsx(path, &error), qPrintable(error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.read(4), QByteArray("PK\x03\x04", 4));
+    f.close();
+    if (QStandardPaths::findExecutable("unzip").isEmpty())
+        QSKIP("unzip is not installed: the workbook's contents are not checked");
+    auto part = [&](const QString& name) {
+        QProcess p;
+        p.start("unzip", {"-p", path, name});
+        p.waitForFinished();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString strings = part("xl/sharedStrings.xml") + part("xl/worksheets/sheet1.xml");
+    QVERIFY(strings.contains(QStringLiteral("เลขที่ใบเสร็จ")));
+    QVERIFY(strings.contains(QStringLiteral("รวมจำนวนเงินรายรับ (บาท): 1,234.51")));
+    QVERIFY(strings.contains(QStringLiteral("R-0001")));     // a row of a folded group
+    QVERIFY(!strings.contains(QStringLiteral("PaymentPK"))); // hidden column left out
+    const QString sheet = part("xl/worksheets/sheet1.xml");
+    QVERIFY(sheet.contains(QStringLiteral("<v>1234.5</v>"))); // money as a number
+    QVERIFY(part("xl/styles.xml").contains(QStringLiteral("#,##0.00")));
+}
+
+void tst_Grid::exportFailureReported() {
+    SGGrid g;
+    g.AddColumn("A", "A");
+    g.SetRowCount(1);
+    QString error;
+    QVERIFY(!g.ExportToXlsx("/nonexistent-folder/x.xlsx", &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_Grid::forceXlsxSuffix_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("other extension replaced") << "x.sh"
+                                              << "x.xlsx";
+    QTest::newRow("old excel extension") << "/tmp/report.xls"
+                                         << "/tmp/report.xlsx";
+    QTest::newRow("kept") << "a.xlsx"
+                          << "a.xlsx";
+    QTest::newRow("kept upper case") << "a.XLSX"
+                                     << "a.XLSX";
+    QTest::newRow("none added") << "report"
+                                << "report.xlsx";
+    QTest::newRow("trailing dot") << "report."
+                                  << "report.xlsx";
+    QTest::newRow("dot in folder only") << "/tmp/v1.2/report"
+                                        << "/tmp/v1.2/report.xlsx";
+    QTest::newRow("thai name") << "รายงาน.txt"
+                               << "รายงาน.xlsx";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+}
+
+void tst_Grid::forceXlsxSuffix() {
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QCOMPARE(ForceXlsxSuffix(typed), saved);
+}
+
+QTEST_MAIN(tst_Grid)
+#include "tst_grid.moc"
