@@ -739,6 +739,27 @@ void frmPAYMain::FillRows(const QVector<QVector<QVariant>>& rows) {
     SGGridService->SetRows(rows);
 }
 
+void frmPAYMain::FillView(const QString& sql, const QVariantList& params,
+                          const std::function<QVector<QVariant>(const QVector<QVariant>&)>& rowOf,
+                          const std::function<void()>& arrange) {
+    if (!OpenListQuery(sql, params, SharedRecordset))
+        return;
+    lblSearch->setText(CountLabelText(SharedRecordset.RecordCount()));
+    {
+        // One batch: the grid regroups and sums once, when the batch ends.
+        GridBatch batch(SGGridService);
+        LayoutReset();
+        QVector<QVector<QVariant>> rows;
+        rows.reserve(SharedRecordset.RecordCount());
+        for (const QVector<QVariant>& r : SharedRecordset.Rows())
+            rows.push_back(rowOf(r));
+        FillRows(rows);
+        SharedRecordset = Recordset();
+        arrange();
+    }
+    ClosingSteps();
+}
+
 // ---- views 1 and 2: all transactions ----
 
 void frmPAYMain::SetupSGGridService() {
@@ -772,28 +793,20 @@ void frmPAYMain::RecordToSGGRidService(bool search) {
         where.sql +
         QStringLiteral("ORDER BY tbl_SV_Payment.DatePayment DESC, tbl_SV_Payment.PaymentID DESC, "
                        "tbl_SV_Payment.PaymentPK DESC");
-    if (!OpenListQuery(sql, where.params, SharedRecordset))
-        return;
-    lblSearch->setText(CountLabelText(SharedRecordset.RecordCount()));
-
-    QVector<QVector<QVariant>> rows;
-    rows.reserve(SharedRecordset.RecordCount());
     DayCache days;
-    for (const QVector<QVariant>& r : SharedRecordset.Rows())
-        rows.push_back({r[0], Text(r[1]), Text(r[2]), Text(r[3]), days.Day(r[4]), Money(r[5])});
-    {
-        GridBatch batch(SGGridService);
-        LayoutReset();
-        FillRows(rows);
-        if (m_serviceView == 2) {
-            SGGridService->SetGroupBy({SGGridService->ColumnIndex(QStringLiteral("DatePayment"))});
-            GroupByDay(QStringLiteral("TotalAmount"));
-            SGGridService->SetColumnHidden(1, true);
-            SGGridService->SetColumnHidden(5, true);
-        }
-    }
-    ClosingSteps();
-    SharedRecordset = Recordset();
+    FillView(
+        sql, where.params,
+        [&days](const QVector<QVariant>& r) -> QVector<QVariant> {
+            return {r[0], Text(r[1]), Text(r[2]), Text(r[3]), days.Day(r[4]), Money(r[5])};
+        },
+        [this] {
+            if (m_serviceView == 2) {
+                SGGridService->SetGroupBy({SGGridService->ColumnIndex(QStringLiteral("DatePayment"))});
+                GroupByDay(QStringLiteral("TotalAmount"));
+                SGGridService->SetColumnHidden(1, true);
+                SGGridService->SetColumnHidden(5, true);
+            }
+        });
 }
 
 // ---- view 3: postal items ----
@@ -837,32 +850,28 @@ void frmPAYMain::RecordToSGGRidServicePost(bool search) {
         where.sql +
         QStringLiteral("ORDER BY tbl_SV_Payment.DatePayment DESC, tbl_SV_Payment.PaymentID DESC, "
                        "tbl_SV_Payment.PaymentPK DESC, tbl_SV_PaymentPost.ItemNo, tbl_SV_PaymentPost.PostPK");
-    if (!OpenListQuery(sql, where.params, SharedRecordset))
-        return;
-    lblSearch->setText(CountLabelText(SharedRecordset.RecordCount()));
-    {
-        GridBatch batch(SGGridService);
-        LayoutReset();
-        QVector<QVector<QVariant>> rows;
-        rows.reserve(SharedRecordset.RecordCount());
-        DayCache days;
-        for (const QVector<QVariant>& r : SharedRecordset.Rows())
-            rows.push_back({r[0], Text(r[1]), Text(r[2]), days.Day(r[3]),
-                            Text(r[4]) + QStringLiteral(" : ") + Text(r[5]),
-                            HandOnStatusText(r[6], Text(r[7]), Text(r[8])), Money(r[9])});
-        FillRows(rows);
-        SharedRecordset = Recordset();
-
-        SGGrid* g = SGGridService;
-        g->SetGroupBy(
-            {g->ColumnIndex(QStringLiteral("DatePayment")), g->ColumnIndex(QStringLiteral("CustomerName"))});
-        GroupByDay(QStringLiteral("TotalAmount"));
-        g->SetGroupCaption(1, QStringLiteral("ลูกค้า"));
-        g->SetColumnHidden(1, true);
-        g->SetColumnHidden(4, true);
-        g->SetColumnHidden(5, true);
-    }
-    ClosingSteps();
+    DayCache days;
+    FillView(
+        sql, where.params,
+        [&days](const QVector<QVariant>& r) -> QVector<QVariant> {
+            return {r[0],
+                    Text(r[1]),
+                    Text(r[2]),
+                    days.Day(r[3]),
+                    Text(r[4]) + QStringLiteral(" : ") + Text(r[5]),
+                    HandOnStatusText(r[6], Text(r[7]), Text(r[8])),
+                    Money(r[9])};
+        },
+        [this] {
+            SGGrid* g = SGGridService;
+            g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment")),
+                           g->ColumnIndex(QStringLiteral("CustomerName"))});
+            GroupByDay(QStringLiteral("TotalAmount"));
+            g->SetGroupCaption(1, QStringLiteral("ลูกค้า"));
+            g->SetColumnHidden(1, true);
+            g->SetColumnHidden(4, true);
+            g->SetColumnHidden(5, true);
+        });
 }
 
 // ---- views 4 to 7, 9 to 11 and 13: bill lines ----
@@ -959,29 +968,25 @@ void frmPAYMain::RecordToSGGRidServiceReport(bool search, short serviceKind) {
         QStringLiteral(
             "ORDER BY tbl_SV_Payment.DatePayment DESC, tbl_SV_Payment.PaymentID DESC, "
             "tbl_SV_Payment.PaymentPK DESC, tbl_SV_PaymentPublic.ItemNo, tbl_SV_PaymentPublic.PublicPK");
-    if (!OpenListQuery(sql, where.params, SharedRecordset))
-        return;
-    lblSearch->setText(CountLabelText(SharedRecordset.RecordCount()));
-    {
-        GridBatch batch(SGGridService);
-        LayoutReset();
-        QVector<QVector<QVariant>> rows;
-        rows.reserve(SharedRecordset.RecordCount());
-        DayCache days;
-        for (const QVector<QVariant>& r : SharedRecordset.Rows())
-            rows.push_back({r[0], Text(r[1]), ReferenceWithNumber(Text(r[3]), Text(r[2])), days.Day(r[4]),
-                            CustomerWithTelephone(Text(r[5]), Text(r[6])),
-                            HandOnStatusText(r[7], Text(r[8]), Text(r[9])), Money(r[10])});
-        FillRows(rows);
-        SharedRecordset = Recordset();
-
-        SGGrid* g = SGGridService;
-        g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
-        GroupByDay(QStringLiteral("TotalAmount"));
-        g->SetColumnHidden(1, true);
-        g->SetColumnHidden(4, true);
-    }
-    ClosingSteps();
+    DayCache days;
+    FillView(
+        sql, where.params,
+        [&days](const QVector<QVariant>& r) -> QVector<QVariant> {
+            return {r[0],
+                    Text(r[1]),
+                    ReferenceWithNumber(Text(r[3]), Text(r[2])),
+                    days.Day(r[4]),
+                    CustomerWithTelephone(Text(r[5]), Text(r[6])),
+                    HandOnStatusText(r[7], Text(r[8]), Text(r[9])),
+                    Money(r[10])};
+        },
+        [this] {
+            SGGrid* g = SGGridService;
+            g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
+            GroupByDay(QStringLiteral("TotalAmount"));
+            g->SetColumnHidden(1, true);
+            g->SetColumnHidden(4, true);
+        });
 }
 
 // ---- view 8: bank transfers ----
@@ -1031,29 +1036,25 @@ void frmPAYMain::RecordToSGGRidServiceBank(bool search, short serviceKind) {
         where.sql +
         QStringLiteral("ORDER BY tbl_SV_Payment.DatePayment DESC, tbl_SV_Payment.PaymentID DESC, "
                        "tbl_SV_Payment.PaymentPK DESC, tbl_SV_PaymentBank.ItemNo, tbl_SV_PaymentBank.BankPK");
-    if (!OpenListQuery(sql, where.params, SharedRecordset))
-        return;
-    lblSearch->setText(CountLabelText(SharedRecordset.RecordCount()));
-    {
-        GridBatch batch(SGGridService);
-        LayoutReset();
-        QVector<QVector<QVariant>> rows;
-        rows.reserve(SharedRecordset.RecordCount());
-        DayCache days;
-        for (const QVector<QVariant>& r : SharedRecordset.Rows())
-            rows.push_back({r[0], Text(r[1]), ReferenceWithNumber(Text(r[13]), Text(r[8])), days.Day(r[5]),
-                            CustomerWithTelephone(Text(r[2]), Text(r[3])),
-                            HandOnStatusText(r[11], Text(r[14]), Text(r[15])), Money(r[10])});
-        FillRows(rows);
-        SharedRecordset = Recordset();
-
-        SGGrid* g = SGGridService;
-        g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
-        GroupByDay(QStringLiteral("TotalAmount"));
-        g->SetColumnHidden(1, true);
-        g->SetColumnHidden(4, true);
-    }
-    ClosingSteps();
+    DayCache days;
+    FillView(
+        sql, where.params,
+        [&days](const QVector<QVariant>& r) -> QVector<QVariant> {
+            return {r[0],
+                    Text(r[1]),
+                    ReferenceWithNumber(Text(r[13]), Text(r[8])),
+                    days.Day(r[5]),
+                    CustomerWithTelephone(Text(r[2]), Text(r[3])),
+                    HandOnStatusText(r[11], Text(r[14]), Text(r[15])),
+                    Money(r[10])};
+        },
+        [this] {
+            SGGrid* g = SGGridService;
+            g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
+            GroupByDay(QStringLiteral("TotalAmount"));
+            g->SetColumnHidden(1, true);
+            g->SetColumnHidden(4, true);
+        });
 }
 
 // ---- view 12: goods ----
@@ -1106,27 +1107,21 @@ void frmPAYMain::RecordToSGGRidServiceProduct(bool search, short serviceKind) {
         where.sql +
         QStringLiteral("ORDER BY tbl_SV_Payment.DatePayment DESC, tbl_SV_Payment.PaymentID DESC, "
                        "tbl_SV_Payment.PaymentPK DESC, tbl_SV_Product.ItemNo");
-    if (!OpenListQuery(sql, where.params, SharedRecordset))
-        return;
-    lblSearch->setText(CountLabelText(SharedRecordset.RecordCount()));
-    {
-        GridBatch batch(SGGridService);
-        LayoutReset();
-        QVector<QVector<QVariant>> rows;
-        rows.reserve(SharedRecordset.RecordCount());
-        DayCache days;
-        for (const QVector<QVariant>& r : SharedRecordset.Rows())
-            rows.push_back({r[0], Text(r[1]), days.Day(r[2]), CustomerWithTelephone(Text(r[3]), Text(r[4])),
-                            Text(r[5]), Text(r[6]), Money(r[7]),
-                            r[8].isNull() ? QVariant(0) : QVariant(r[8].toLongLong()), Money(r[9])});
-        FillRows(rows);
-        SharedRecordset = Recordset();
-
-        SGGrid* g = SGGridService;
-        g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
-        GroupByDay(QStringLiteral("TotalAmount"));
-        g->SetColumnHidden(1, true);
-        g->SetColumnHidden(3, true);
-    }
-    ClosingSteps();
+    DayCache days;
+    FillView(
+        sql, where.params,
+        [&days](const QVector<QVariant>& r) -> QVector<QVariant> {
+            return {r[0],           Text(r[1]),
+                    days.Day(r[2]), CustomerWithTelephone(Text(r[3]), Text(r[4])),
+                    Text(r[5]),     Text(r[6]),
+                    Money(r[7]),    r[8].isNull() ? QVariant(0) : QVariant(r[8].toLongLong()),
+                    Money(r[9])};
+        },
+        [this] {
+            SGGrid* g = SGGridService;
+            g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
+            GroupByDay(QStringLiteral("TotalAmount"));
+            g->SetColumnHidden(1, true);
+            g->SetColumnHidden(3, true);
+        });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The service records window: the saved transactions of a range of days in one of thirteen
 // views (all transactions, all grouped by day, and one view per kind of line), with search,
 // add and correct through the counter window, delete of a whole transaction and export of the
@@ -57,7 +59,6 @@ public slots:
     void Execute(int id);
 
 public:
-
     // What the window does each time it becomes the active child window: come to the front,
     // maximise, and reload when a save happened since the list was loaded.
     void OnActivated();
@@ -114,6 +115,10 @@ private:
     // and returns false.
     bool OpenListQuery(const QString& sql, const QVariantList& params, Recordset& out);
     void FillRows(const QVector<QVector<QVariant>>& rows);
+    // Runs a view's query and fills the grid in one batch; arrange sets the view's grouping.
+    void FillView(const QString& sql, const QVariantList& params,
+                  const std::function<QVector<QVariant>(const QVector<QVariant>&)>& rowOf,
+                  const std::function<void()>& arrange);
     SqlCondition DateFilter() const;
     SqlCondition SearchOver(const QStringList& columns) const;
     // Text of column col of the current data row ("" when no data row is current).
