@@ -259,12 +259,12 @@ void frmPAYMain::BuildControls() {
 void frmPAYMain::CreateToolBars() {
     const QList<CommandDef> bar = {
         {ID_ADD, QStringLiteral("เพิ่ม F3"), QStringLiteral("list-add"), {}},
-        {ID_EDIT, QStringLiteral("แก้ไข F4"), QStringLiteral("document-edit"), {}},
+        {ID_EDIT, QStringLiteral("แก้ไข F4"), QStringLiteral("document-properties"), {}},
         {ID_DELETE, QStringLiteral("ลบ F5"), QStringLiteral("edit-delete"), {}},
         {ID_EXPORT, QStringLiteral("ส่งออก Excel"), QStringLiteral("x-office-spreadsheet"), {}},
         {ID_COLLAPSE, QStringLiteral("ย่อ"), QStringLiteral("go-up"), {}},
         {ID_EXPAND, QStringLiteral("ขยาย"), QStringLiteral("go-down"), {}},
-        {ID_VIEWS, QStringLiteral("การแสดงผล"), QStringLiteral("view-list-details"), {}},
+        {ID_VIEWS, QStringLiteral("การแสดงผล"), QStringLiteral("x-office-presentation"), {}},
         {ID_CLOSE, QStringLiteral("ปิดหน้าจอ"), QStringLiteral("window-close"), {}},
     };
     const QList<CommandDef> views = {
