@@ -1,6 +1,7 @@
 // Velmora: the counter program of a Thai postal agency and bill-payment point.
 
 #include "shell/frmMain.h"
+#include "shell/gOpenDB.h"
 
 #include <QApplication>
 #include <QFont>
@@ -68,8 +69,28 @@
 #define VEL_REGISTER_POSTCODES
 #endif
 
+namespace {
+
+// An error that no routine handled reaches the event loop: it is reported with its number and
+// description and the program ends, instead of the process aborting without a word.
+class VelmoraApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            EndOnUnhandledError();
+            return true;
+        }
+    }
+};
+
+} // namespace
+
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    VelmoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     // Thai text everywhere; fontconfig maps Tahoma to a Thai font (Loma).
     QApplication::setFont(QFont(QStringLiteral("Tahoma"), 10));

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -284,6 +285,15 @@ void frmPAYMain::CreateToolBars() {
     };
     auto exec = [this](int id) { Execute(id); };
     m_toolBar = BuildToolBar(this, QStringLiteral("Standard"), bar, exec);
+    // The shop's own icon strip, when it is there, replaces the theme icons: twelve icons side by
+    // side, for the ids 500 to 511 in order (the view items have none).
+    const QPixmap strip(ProgramFile(QStringLiteral("Icons/SubMenu.PNG")));
+    if (!strip.isNull() && strip.width() >= 12) {
+        const int iconWidth = strip.width() / 12;
+        for (int i = 0; i < 12; ++i)
+            if (QAction* a = FindCommand(this, ID_ADD + i))
+                a->setIcon(QIcon(strip.copy(i * iconWidth, 0, iconWidth, strip.height())));
+    }
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     QFont tf = m_toolBar->font();
     tf.setPointSize(10);
@@ -598,15 +608,21 @@ bool frmPAYMain::eventFilter(QObject* watched, QEvent* e) {
     if ((key->key() == Qt::Key_F3 || key->key() == Qt::Key_F4 || key->key() == Qt::Key_F5)) {
         const bool passedOn = (m_lastKeyEvent == e && m_lastKeyTarget && w->isAncestorOf(m_lastKeyTarget));
         if (!passedOn) {
+            const int pressed = key->key();
             m_lastKeyEvent = e;
             m_lastKeyTarget = w;
-            QTimer::singleShot(0, this, [this] { m_lastKeyEvent = nullptr; });
-            if (key->key() == Qt::Key_F3)
+            if (pressed == Qt::Key_F3)
                 AddData();
-            else if (key->key() == Qt::Key_F4)
+            else if (pressed == Qt::Key_F4)
                 EditData();
             else
                 DeleteData();
+            // The command may have run an event loop (the delete's question and wait window) in
+            // which other keys came by; this key still goes on to the parents and must not act
+            // there again. The mark is cleared only once the key has been delivered.
+            m_lastKeyEvent = e;
+            m_lastKeyTarget = w;
+            QTimer::singleShot(0, this, [this] { m_lastKeyEvent = nullptr; });
         }
         return false;
     }
@@ -923,10 +939,13 @@ void frmPAYMain::SetupSGGridServiceReport() {
 
 void frmPAYMain::SetupSGGridServiceWater() {
     SetupSGGridServiceReport();
+    // Its own caption whatever view is current: the generic setup names column 3 by the view.
+    SGGridService->SetColumnCaption(3, BillNumberCaption(4));
 }
 
 void frmPAYMain::SetupSGGridServiceElectric() {
     SetupSGGridServiceReport();
+    SGGridService->SetColumnCaption(3, BillNumberCaption(5));
 }
 
 void frmPAYMain::RecordToSGGRidServiceWater(bool search) {

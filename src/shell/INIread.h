@@ -9,7 +9,7 @@ QString SettingsFilePath();
 // key is missing. Section and key match without regard to case; the value keeps its case and
 // blanks. Creates the file, empty, when it does not exist. Any line holding "[" ends the
 // current section, so a value containing "[" also ends it (stored files rely on this rule).
-// Throws std::runtime_error when the file cannot be created or read.
+// Throws DbError (75, "Path/File access error") when the file cannot be created or read.
 QString ReadIniValue(const QString& file, const QString& section, const QString& key);
 
 // The main database path: "Data" in section "Default" of the settings file; when it is empty

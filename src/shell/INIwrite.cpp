@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -40,7 +41,13 @@ QString IniPrepareAndRead(const QString& file) {
     if (f.error() != QFileDevice::NoError)
         AccessError(file);
     f.close();
-    return QString::fromUtf8(bytes);
+    // A file saved by a Linux editor ends its lines with a bare line feed; read such a line end
+    // as the carriage return and line feed the rest of the routines expect, so a hand-edited
+    // path is found instead of being replaced by the default.
+    QString text = QString::fromUtf8(bytes);
+    static const QRegularExpression bareLineFeed(QStringLiteral("(?<!\\r)\\n"));
+    text.replace(bareLineFeed, QStringLiteral("\r\n"));
+    return text;
 }
 
 void WriteIniValue(const QString& file, const QString& section, const QString& key, const QString& value) {

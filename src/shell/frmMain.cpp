@@ -77,8 +77,13 @@ QSize MinimumRestoredSize() {
 // read here (never created or written) because nothing may be written before the test.
 QString LockFolder() {
     QString path;
-    if (QFileInfo::exists(SettingsFilePath()))
-        path = ReadIniValue(SettingsFilePath(), QStringLiteral("Default"), QStringLiteral("Data"));
+    try {
+        if (QFileInfo::exists(SettingsFilePath()))
+            path = ReadIniValue(SettingsFilePath(), QStringLiteral("Default"), QStringLiteral("Data"));
+    } catch (const DbError&) {
+        // An unreadable settings file is reported by the database opening that follows.
+        path.clear();
+    }
     if (path.isEmpty())
         path = DefaultDataBasePath();
     return QFileInfo(path).absolutePath();

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace {
 
@@ -41,6 +42,19 @@ void EndProgram(int code) {
 
 void SetEndProgramHandler(std::function<void(int)> handler) {
     EndHandler() = std::move(handler);
+}
+
+void EndOnUnhandledError() {
+    try {
+        throw;
+    } catch (const DbError& e) {
+        MessageBox::Error(e);
+    } catch (const std::exception& e) {
+        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        MessageBox::Error(0, QStringLiteral("Unknown error"));
+    }
+    EndProgram(1);
 }
 
 void OpenDataBase() {

@@ -28,3 +28,7 @@ QString PostCodeDataBasePath();
 // an empty handler restores the real end of the process.
 void EndProgram(int code = 0);
 void SetEndProgramHandler(std::function<void(int)> handler);
+
+// For an error that no routine handled: shows its number and description in the standard error
+// box and ends the program. Call it from inside a catch block (it looks at the current exception).
+void EndOnUnhandledError();

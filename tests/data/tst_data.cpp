@@ -25,6 +25,8 @@ private Q_SLOTS:
     void companionItemsArePriced();
     void startUpGroupsAreNotShipped();
     void serviceNamesAreUnique();
+    void numericColumnsHoldNumbers_data();
+    void numericColumnsHoldNumbers();
     void referencedRowsExist_data();
     void referencedRowsExist();
     void postCodesCoverEveryProvince();
@@ -239,6 +241,42 @@ void TestData::serviceNamesAreUnique() {
                              "SELECT count(*) - count(DISTINCT ServiceDetailName) FROM tbl_SV_ServiceDetail"))
                  .toInt(),
              0);
+}
+
+void TestData::numericColumnsHoldNumbers_data() {
+    // Keys, flags and amounts are compared, summed and read as true/false by number: a column of
+    // these declared as text would compare "10" < "9" and read "0" as a non-empty value.
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("keys") << QStringLiteral("p.name LIKE '%PK' OR p.name LIKE '%FK' OR p.name = 'SetupID'")
+                          << QStringLiteral("INTEGER");
+    QTest::newRow("flags, counts and settings")
+        << QStringLiteral("p.name LIKE '%Minus' OR p.name LIKE '%Year' OR p.name LIKE '%Length' OR p.name IN "
+                          "('AutoPrintBill', 'PrintSize', 'TaxType', 'Admin', 'CheckWeight', 'CheckFee', "
+                          "'FeeDomestic', 'VatInclude', 'PostSpecial', 'Register', 'PostSpecialLocked', "
+                          "'PayReady', 'ItemNo', 'Quantity')")
+        << QStringLiteral("INTEGER");
+    QTest::newRow("amounts")
+        << QStringLiteral("p.name LIKE 'Fee%' AND p.name <> 'FeeDomestic' OR p.name LIKE 'Total%' OR "
+                          "p.name LIKE 'Price%' OR p.name IN ('PayPublic', 'PayBank', "
+                          "'ServiceRate', 'NumberMax')")
+        << QStringLiteral("REAL");
+}
+
+void TestData::numericColumnsHoldNumbers() {
+    QFETCH(QString, columns);
+    QFETCH(QString, type);
+    Recordset rs = m_db.Query(QStringLiteral("SELECT m.name || '.' || p.name AS col, p.type AS type "
+                                             "FROM sqlite_master m, pragma_table_info(m.name) p "
+                                             "WHERE m.type = 'table' AND (%1)")
+                                  .arg(columns));
+    QStringList wrong;
+    int seen = 0;
+    for (; !rs.Eof(); rs.MoveNext(), ++seen)
+        if (rs.Text(QStringLiteral("type")).toUpper() != type)
+            wrong << rs.Text(QStringLiteral("col")) + QLatin1Char(' ') + rs.Text(QStringLiteral("type"));
+    QVERIFY(seen > 0);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
 }
 
 void TestData::referencedRowsExist_data() {

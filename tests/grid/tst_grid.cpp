@@ -66,6 +66,7 @@ private slots:
     void f2OpensEditorAndEnterCommits();
     void typedCharacterCancelReplaceAndCap();
     void liveTextWhileEditing();
+    void handlerWritesIntoOpenCell();
     void dropDownChoiceChangesValue();
     void checkCellsToggle();
     void arrowKeysAndRowNotifications();
@@ -360,6 +361,30 @@ void tst_Grid::liveTextWhileEditing() {
     QCOMPARE(g.CellText(1, 1), QStringLiteral("3"));
 }
 
+// The goods line: Enter in the open code cell looks the code up and writes the stored form of the
+// code and the rest of the line while the cell is still open; the Enter then closes the cell.
+void tst_Grid::handlerWritesIntoOpenCell() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("ProductID", "Code");
+    g.AddColumn("ProductName", "Name");
+    g.SetColumnLocked(2, true);
+    g.SetRowCount(1);
+    connect(&g, &SGGrid::KeyTyped, &g, [&g](int row, int col, short* code) {
+        if (*code == 13 && col == 1 && g.CellText(1, row) == QLatin1String("abc")) {
+            g.SetCellValue(1, row, "ABC");
+            g.SetCellValue(2, row, "ซองจดหมาย");
+        }
+    });
+    g.SetCurrentCell(1, 1);
+    QVERIFY(g.EditCell());
+    QTest::keyClicks(QApplication::focusWidget(), "abc");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!g.IsEditing());
+    QCOMPARE(g.CellText(1, 1), QStringLiteral("ABC"));
+    QCOMPARE(g.CellText(2, 1), QStringLiteral("ซองจดหมาย"));
+}
+
 void tst_Grid::dropDownChoiceChangesValue() {
     Shown s;
     SGGrid& g = *s.grid;
@@ -438,6 +463,20 @@ void tst_Grid::checkCellsToggle() {
     QTest::keyClick(view, Qt::Key_Space);
     QCOMPARE(g.CellText(2, 1), QStringLiteral("False"));
     QCOMPARE(changed.count(), 2);
+    // Stored flags other than 0/1 read as ticked when non-zero.
+    g.SetCellValue(2, 2, -1);
+    QCOMPARE(g.CellText(2, 2), QStringLiteral("True"));
+    g.SetCellValue(2, 2, 0);
+    QCOMPARE(g.CellText(2, 2), QStringLiteral("False"));
+    // The box of another line: that line is current when the change is reported, so the owner
+    // reads the line's key from the current row.
+    int currentAtChange = -1;
+    connect(&g, &SGGrid::CellChanged, &g, [&](int, int) { currentAtChange = g.CurrentRow(); });
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    clickCell(2, 2);
+    QCOMPARE(g.CellText(2, 2), QStringLiteral("True"));
+    QCOMPARE(changed.last(), QVariantList({2, 2}));
+    QCOMPARE(currentAtChange, 2);
 }
 
 void tst_Grid::arrowKeysAndRowNotifications() {

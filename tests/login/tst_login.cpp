@@ -107,6 +107,8 @@ private slots:
 
     void upgradeOlderDatabase_data();
     void upgradeOlderDatabase();
+    void seededBands_data();
+    void seededBands();
     void otherServiceKindKey_data();
     void otherServiceKindKey();
     void upgradeFailureLeavesDatabase_data();
@@ -462,16 +464,22 @@ void TestLogin::MakeOlderSettingsTable(const QStringList& dropColumns) {
 void TestLogin::upgradeOlderDatabase_data() {
     QTest::addColumn<QStringList>("dropColumns");
     QTest::addColumn<bool>("keepGroup11");
+    QTest::addColumn<bool>("emptyFees"); // tbl_SV_PostFee holds no band at all
     QTest::newRow("none of the changes")
-        << QStringList{"PrintSize", "TaxType", "AutoPrintBill", "ProvinceFK"} << false;
-    QTest::newRow("only ProvinceFK missing, group 11 present") << QStringList{"ProvinceFK"} << true;
+        << QStringList{"PrintSize", "TaxType", "AutoPrintBill", "ProvinceFK"} << false << false;
+    QTest::newRow("only ProvinceFK missing, group 11 present") << QStringList{"ProvinceFK"} << true << false;
+    QTest::newRow("none of the changes, no fee bands yet")
+        << QStringList{"PrintSize", "TaxType", "AutoPrintBill", "ProvinceFK"} << false << true;
 }
 
 void TestLogin::upgradeOlderDatabase() {
     QFETCH(QStringList, dropColumns);
     QFETCH(bool, keepGroup11);
+    QFETCH(bool, emptyFees);
     CurrentUserPK = 1;
     MakeOlderSettingsTable(dropColumns);
+    if (emptyFees)
+        MainConnection->Execute(QStringLiteral("DELETE FROM tbl_SV_PostFee"));
     const bool printSizeKept = !dropColumns.contains(QStringLiteral("PrintSize"));
     if (printSizeKept)
         MainConnection->Execute(QStringLiteral("UPDATE tbl_SM_System SET PrintSize = 2"));
@@ -540,6 +548,21 @@ void TestLogin::upgradeOlderDatabase() {
     QCOMPARE(special.RecordCount(), 1);
     QCOMPARE(int(special.Int(QStringLiteral("PostSpecialPK"))), lastSpecial + (keepGroup11 ? 1 : 2));
     QCOMPARE(special.Text(QStringLiteral("PostSpecialName")), QStringLiteral("ECO-POST"));
+    for (const char* zero : {"FeePost", "FeeOwn", "FeeCharge", "Register", "RegisterFK", "PostSpecial",
+                             "PostSpecialLocked", "ZoneFK"})
+        QVERIFY2(special.Double(QString::fromLatin1(zero)) == 0.0, zero);
+    for (const char* yes : {"CheckFee", "FeeDomestic", "CheckWeight", "VatInclude"})
+        QVERIFY2(special.Bool(QString::fromLatin1(yes)), yes);
+    QCOMPARE(special.Text(QStringLiteral("DateModified")), QStringLiteral("26/12/2569"));
+    QCOMPARE(int(special.Int(QStringLiteral("LastUserFK"))), 1);
+    QCOMPARE(
+        MainConnection
+            ->Scalar(QStringLiteral("SELECT PostSpecialName FROM tbl_SV_PostSpecial WHERE PostGroupFK = 11"))
+            .toString(),
+        QStringLiteral("ไปรษณีย์ลงทะเบียนในประเทศ (ประเภทกล่อง)"));
+    QCOMPARE(CountRows(QStringLiteral("SELECT COUNT(*) FROM tbl_SV_PostGroup WHERE PostGroupPK IN (11, 12) "
+                                      "AND ServiceFK = 1")),
+             2);
 
     // A second run finds everything in place and writes nothing.
     const QStringList before = DumpDatabase(*MainConnection);
@@ -550,6 +573,71 @@ void TestLogin::upgradeOlderDatabase() {
     delete watching.data();
     QCOMPARE(statusShown, 0);
     QCOMPARE(DumpDatabase(*MainConnection), before);
+
+    // Only the group row is tested: a group whose bands have gone is not seeded again.
+    MainConnection->Execute(QStringLiteral("DELETE FROM tbl_SV_PostFee WHERE PostGroupFK = 11"));
+    const QStringList withoutBands = DumpDatabase(*MainConnection);
+    watching = watch();
+    UpgradeDatabase(nullptr);
+    QTest::qWait(30);
+    delete watching.data();
+    QCOMPARE(statusShown, 0);
+    QCOMPARE(DumpDatabase(*MainConnection), withoutBands);
+}
+
+void TestLogin::seededBands_data() {
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("band"); // position within the group, in key order
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("numberMax");
+    QTest::addColumn<double>("feePost");
+    QTest::addColumn<double>("feeOwn");
+    QTest::addColumn<double>("feeCharge");
+    const QString box = QStringLiteral("ไปรษณีย์ลงทะเบียนในประเทศ ");
+    QTest::newRow("11/1") << 11 << 1 << box + "น้ำหนักไม่เกิน 250 กรัม" << 250.0 << 25.0 << 25.0 << 10.0;
+    QTest::newRow("11/2") << 11 << 2 << box + "251 - 500 กรัม" << 500.0 << 30.0 << 30.0 << 10.0;
+    QTest::newRow("11/3") << 11 << 3 << box + "501 - 1,000 กรัม" << 1000.0 << 50.0 << 50.0 << 10.0;
+    QTest::newRow("11/4") << 11 << 4 << box + "1,001 - 2,000 กรัม" << 2000.0 << 65.0 << 65.0 << 10.0;
+    QTest::newRow("11/5") << 11 << 5 << box + "2,001 - 5,000 กรัม" << 5000.0 << 100.0 << 100.0 << 10.0;
+    QTest::newRow("11/6") << 11 << 6 << box + "5,001 - 10,000 กรัม" << 10000.0 << 160.0 << 160.0 << 10.0;
+    const QString eco = QStringLiteral("ECO-POST ");
+    QTest::newRow("12/1") << 12 << 1 << eco + "น้ำหนักไม่เกิน 20 กรัม" << 20.0 << 16.0 << 16.0 << 10.0;
+    QTest::newRow("12/2") << 12 << 2 << eco + "21 - 100 กรัม" << 100.0 << 18.0 << 18.0 << 10.0;
+    QTest::newRow("12/3") << 12 << 3 << eco + "101 - 250 กรัม" << 250.0 << 22.0 << 22.0 << 10.0;
+    QTest::newRow("12/4") << 12 << 4 << eco + "251 - 500 กรัม" << 500.0 << 28.0 << 28.0 << 10.0;
+    QTest::newRow("12/5") << 12 << 5 << eco + "501 - 1,000 กรัม" << 1000.0 << 38.0 << 38.0 << 10.0;
+    QTest::newRow("12/6") << 12 << 6 << eco + "1,001 -  2,000 กรัม" << 2000.0 << 58.0 << 58.0 << 10.0;
+    QTest::newRow("12/7") << 12 << 7 << eco + "2,001 -  5,000 กรัม" << 5000.0 << 100.0 << 100.0 << 10.0;
+    QTest::newRow("12/8") << 12 << 8 << eco + "5,001 -  10,000 กรัม" << 10000.0 << 160.0 << 160.0 << 10.0;
+}
+
+void TestLogin::seededBands() {
+    QFETCH(int, group);
+    QFETCH(int, band);
+    QFETCH(QString, name);
+    QFETCH(double, numberMax);
+    QFETCH(double, feePost);
+    QFETCH(double, feeOwn);
+    QFETCH(double, feeCharge);
+    CurrentUserPK = 1;
+    UpgradeDatabase(nullptr);
+
+    Recordset rs = MainConnection->Query(
+        QStringLiteral("SELECT * FROM tbl_SV_PostFee WHERE PostGroupFK = ? ORDER BY PostFeePK"), {group});
+    QCOMPARE(rs.RecordCount(), group == 11 ? 6 : 8);
+    rs.Move(band - 1);
+    QCOMPARE(rs.Text(QStringLiteral("PostFeeName")), name);
+    QCOMPARE(rs.Double(QStringLiteral("NumberMax")), numberMax);
+    QCOMPARE(rs.Double(QStringLiteral("FeePost")), feePost);
+    QCOMPARE(rs.Double(QStringLiteral("FeeOwn")), feeOwn);
+    QCOMPARE(rs.Double(QStringLiteral("FeeCharge")), feeCharge);
+    for (const char* yes : {"CheckFee", "CheckWeight", "FeeDomestic", "VatInclude"})
+        QVERIFY2(rs.Bool(QString::fromLatin1(yes)), yes);
+    QCOMPARE(int(rs.Int(QStringLiteral("ZoneFK"))), 0);
+    QCOMPARE(rs.Text(QStringLiteral("DateAdded")), QStringLiteral("26/12/2569"));
+    QCOMPARE(rs.Text(QStringLiteral("DateModified")), QStringLiteral("26/12/2569"));
+    QCOMPARE(int(rs.Int(QStringLiteral("AddedByFK"))), 1);
+    QCOMPARE(int(rs.Int(QStringLiteral("LastUserFK"))), 1);
 }
 
 void TestLogin::otherServiceKindKey_data() {
@@ -626,6 +714,25 @@ void TestLogin::relocationShowsStoredPath() {
         QCOMPARE(MessageBox::Records().size(), 1);
         QCOMPARE(MessageBox::Records().first().text, QStringLiteral("No help now."));
         QCOMPARE(MessageBox::Records().first().title, AppTitle());
+
+        // On the browse button the arrows move the focus: Right and Down on, Left and Up back.
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto* cmdOpenDB = dlg.findChild<QToolButton*>(QStringLiteral("cmdOpenDB"));
+        auto* cmdSave = dlg.findChild<QPushButton*>(QStringLiteral("cmdSave"));
+        for (const auto& [forward, back] :
+             {std::pair{Qt::Key_Right, Qt::Key_Left}, {Qt::Key_Down, Qt::Key_Up}}) {
+            cmdOpenDB->setFocus();
+            QTest::keyClick(cmdOpenDB, forward);
+            FlushSendKeys();
+            QCOMPARE(QApplication::focusWidget(), cmdSave);
+            cmdOpenDB->setFocus();
+            QTest::keyClick(cmdOpenDB, back);
+            FlushSendKeys();
+            // The path box is disabled, so the focus goes round to the last button.
+            QCOMPARE(QApplication::focusWidget(), dlg.findChild<QPushButton*>(QStringLiteral("cmdExit")));
+        }
+        QCOMPARE(MessageBox::Records().size(), 1);
     }
     WriteIniValue(SettingsFilePath(), QStringLiteral("Default"), QStringLiteral("Data"),
                   QStringLiteral("/shop/Velmora.mdb"));
@@ -684,6 +791,8 @@ void TestLogin::relocation() {
         FileDialog::SetNextFileName(path);
         dlg.findChild<QToolButton*>(QStringLiteral("cmdOpenDB"))->click();
         QCOMPARE(FileDialog::Records().last().title, QStringLiteral("เลือกตำแหน่งไฟล์ Microsoft Access"));
+        QCOMPARE(FileDialog::Records().last().dir, ProgramFolder());
+        QCOMPARE(FileDialog::Records().last().filter, QStringLiteral("Microsoft Access (*.mdb)"));
     }
     QCOMPARE(dlg.findChild<QLineEdit*>(QStringLiteral("txtSelectMDB"))->text(), path);
 

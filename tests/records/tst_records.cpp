@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/system/Clock.h"
+#include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/DatePicker.h"
@@ -19,11 +20,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,8 +87,13 @@ private Q_SLOTS:
     void searchBeforeAnyViewLoadsViewOne();
     void lineViews_data();
     void lineViews();
+    void billNumberCaption_data();
+    void billNumberCaption();
+    void postalItemsGroupByDayThenCustomer();
+    void toolBarTakesIconStrip();
     void deleteTransaction_data();
     void deleteTransaction();
+    void deleteKeyFromSearchBoxActsOnce();
     void failedDeleteRollsBack();
     void deleteRefusedWhileOpenInCounter();
     void exportWritesXlsxAndOpensIt();
@@ -533,6 +542,85 @@ void TestRecords::lineViews() {
         QVERIFY(g->CellText(1, r).toInt() > 0 && !g->CellText(2, r).isEmpty());
 }
 
+void TestRecords::billNumberCaption_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("caption");
+    const QString bill = QStringLiteral("ใบแจ้งหนี้/หมายเลขผู้ใช้");
+    const QString reference = QStringLiteral("เลขที่อ้างอิง");
+    QTest::newRow("water") << 515 << bill;
+    QTest::newRow("electricity") << 516 << bill;
+    QTest::newRow("telephone") << 517 << bill;
+    QTest::newRow("internet") << 518 << bill;
+    QTest::newRow("credit card") << 520 << reference;
+    QTest::newRow("hire purchase") << 521 << reference;
+    QTest::newRow("insurance") << 522 << reference;
+    QTest::newRow("other services") << 524 << bill;
+}
+
+void TestRecords::billNumberCaption() {
+    QFETCH(int, command);
+    QFETCH(QString, caption);
+    frmPAYMain* w = Open();
+    w->Execute(command);
+    QCOMPARE(Grid(w)->ColumnCaption(3), caption);
+    QCOMPARE(Grid(w)->ColumnKey(3), QStringLiteral("PublicNumber"));
+    // The water and electricity layouts name the column the same whatever view is current.
+    w->Execute(512);
+    w->SetupSGGridServiceWater();
+    QCOMPARE(Grid(w)->ColumnCaption(3), QStringLiteral("ใบแจ้งหนี้/หมายเลขผู้ใช้"));
+    w->SetupSGGridServiceElectric();
+    QCOMPARE(Grid(w)->ColumnCaption(3), QStringLiteral("ใบแจ้งหนี้/หมายเลขผู้ใช้"));
+}
+
+void TestRecords::postalItemsGroupByDayThenCustomer() {
+    // Day 2: two transactions of one customer with another customer's between them in receipt
+    // order, and the first customer again on day 1 (RC001).
+    Connection& c = *MainConnection;
+    AddPayment(40, QStringLiteral("RP1"), 1, kDay2, 10, QStringLiteral("0811111111"));
+    AddPayment(41, QStringLiteral("RP2"), 2, kDay2, 20);
+    AddPayment(42, QStringLiteral("RP3"), 1, kDay2, 30, QStringLiteral("0811111111"));
+    c.Execute(QStringLiteral("INSERT INTO tbl_SV_PaymentPost (PostPK, PaymentPK, ItemNo, CustomerFK, PostID, "
+                             "TotalAmount) VALUES (40, 40, 1, 1, 'A1', 10), (41, 41, 1, 2, 'B1', 20), "
+                             "(42, 42, 1, 1, 'A2', 30), (43, 42, 2, 1, 'A3', 5)"));
+    frmPAYMain* w = Open();
+    SetRange(w, kDay1, kDay2);
+    w->Execute(514);
+    SGGrid* g = Grid(w);
+    QCOMPARE(g->RowCount(), 5);
+    QVERIFY(g->IsColumnHidden(4) && g->IsColumnHidden(5) && !g->IsColumnHidden(6));
+    const QList<SGGroupInfo> days = g->Groups(0);
+    QCOMPARE(days.size(), 2);
+    const QList<SGGroupInfo> customers = g->Groups(1);
+    // One heading per customer within a day: day 2 has two, day 1 one.
+    QCOMPARE(customers.size(), 3);
+    QStringList headings = g->GroupHeadingTexts(1);
+    QCOMPARE(headings.filter(QStringLiteral("สมชาย ใจดี : 0811111111")).size(), 2);
+    QVERIFY(headings.first().startsWith(QStringLiteral("ลูกค้า")));
+    QCOMPARE(customers.first().count, 3); // RP3 (two items) and RP1
+    // Only the days have footers, each adding that day's items whatever the customers.
+    QCOMPARE(g->GroupFooterTexts(), (QStringList{QStringLiteral("รวมจำนวนเงินรายรับ (บาท): 65.00"),
+                                                 QStringLiteral("รวมจำนวนเงินรายรับ (บาท): 84.50")}));
+}
+
+void TestRecords::toolBarTakesIconStrip() {
+    // Twelve 16-pixel icons side by side, each of its own colour.
+    const QString before = ProgramFolder();
+    SetProgramFolder(m_dir->path());
+    const auto restore = qScopeGuard([&before] { SetProgramFolder(before); });
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("Icons")));
+    QImage strip(12 * 16, 16, QImage::Format_RGB32);
+    for (int i = 0; i < 12; ++i)
+        for (int x = 0; x < 16; ++x)
+            for (int y = 0; y < 16; ++y)
+                strip.setPixel(i * 16 + x, y, qRgb(i * 20, 255 - i * 20, 7));
+    QVERIFY(strip.save(m_dir->filePath(QStringLiteral("Icons/SubMenu.PNG")), "PNG"));
+    frmPAYMain* w = Open();
+    for (int id : {500, 501, 502, 506, 507, 509, 510, 511}) {
+        const QImage shown = FindCommand(w, id)->icon().pixmap(16, 16).toImage();
+        QCOMPARE(QColor(shown.pixel(8, 8)), QColor(qRgb((id - 500) * 20, 255 - (id - 500) * 20, 7)));
+    }
+}
+
 void TestRecords::deleteTransaction_data() {
     QTest::addColumn<bool>("confirm");
     QTest::newRow("confirmed") << true;
@@ -569,6 +657,22 @@ void TestRecords::deleteTransaction() {
         QCOMPARE(RowsOf(QStringLiteral("tbl_SV_Payment"), 1), 1);
         QCOMPARE(Grid(w)->RowCount(), 1);
     }
+}
+
+void TestRecords::deleteKeyFromSearchBoxActsOnce() {
+    // The search box passes F5 on to its parents, and the delete's wait window runs an event loop
+    // of its own before the key has gone all the way up: one key, one delete, one question.
+    frmPAYMain* w = Open();
+    SetRange(w, kDay1, kDay2);
+    w->Execute(512);
+    Grid(w)->SetCurrentCell(2, 4); // RC001
+    MessageBox::SetNextAnswer(MsgAnswer::Ok);
+    MessageBox::SetNextAnswer(MsgAnswer::Ok);
+    QTest::keyClick(Search(w), Qt::Key_F5);
+    QCOMPARE(MessageBox::Records().size(), 1);
+    QCOMPARE(RowsOf(QStringLiteral("tbl_SV_Payment"), 1), 0);
+    QCOMPARE(Grid(w)->RowCount(), 3);
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM tbl_SV_Payment")).toInt(), 4);
 }
 
 void TestRecords::failedDeleteRollsBack() {

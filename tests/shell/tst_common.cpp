@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <stdexcept>
 
 namespace {
 
@@ -105,6 +106,9 @@ private slots:
         QTest::newRow("first match wins") << QByteArray("[Default]\r\nData=1\r\nData=2\r\n") << "Default"
                                           << "Data"
                                           << "1";
+        QTest::newRow("line break LF only") << QByteArray("[Default]\nData=/lf.mdb\n") << "Default"
+                                            << "Data"
+                                            << "/lf.mdb";
         QTest::newRow("line break CR only") << QByteArray("[Default]\rData=cr\r") << "Default"
                                             << "Data"
                                             << "cr";
@@ -163,6 +167,9 @@ private slots:
         QTest::newRow("blank lines reduced, leading ones dropped")
             << QByteArray("\r\n\r\n[A]\r\nk=1\r\n\r\n\r\n\r\n\r\n[Default]\r\nData=x\r\n") << "Data"
             << "x" << QByteArray("[A]\r\nk=1\r\n\r\n[Default]\r\nData=x\r\n") << true;
+        QTest::newRow("LF-only file gets CRLF lines")
+            << QByteArray("[Default]\nData=/old\nName=n\n") << "Data"
+            << "/new" << QByteArray("[Default]\r\nData=/new\r\nName=n\r\n") << true;
         QTest::newRow("header at end without break")
             << QByteArray("[A]\r\nk=1\r\n[Default]") << "Data"
             << "/a" << QByteArray("[A]\r\nk=1\r\n[Default]\r\n\r\n[Default]\r\nData=/a\r\n") << false;
@@ -300,6 +307,30 @@ private slots:
         ClosePostCodeDataBase();
         QVERIFY(!PostCodeConnection);
         ClosePostCodeDataBase();
+    }
+
+    void unhandledErrorIsReportedAndEnds_data() {
+        QTest::addColumn<bool>("dbError");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("database error") << true << "Error : 3021\nNo current record.";
+        QTest::newRow("other error") << false << "Error : 0\nout of range";
+    }
+    void unhandledErrorIsReportedAndEnds() {
+        QFETCH(bool, dbError);
+        QFETCH(QString, expected);
+        try {
+            if (dbError)
+                throw DbError(3021, QStringLiteral("No current record."));
+            throw std::out_of_range("out of range");
+        } catch (...) {
+            EndOnUnhandledError();
+        }
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(m_endCode, 1);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().text, expected);
+        QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานความผิดพลาด"));
+        QCOMPARE(MessageBox::Records().first().icon, MsgIcon::Critical);
     }
 
     void thaiMonthName_data() {

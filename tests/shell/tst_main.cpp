@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <tuple>
 
 namespace {
 
@@ -245,14 +246,33 @@ private slots:
         QVERIFY(!m_main->isVisible());
     }
 
+    void startUpWithMissingDatabase_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("file moved") << "moved.mdb";
+        QTest::newRow("folder gone") << "gone/Velmora.mdb"; // no lock file can be made there either
+    }
     void startUpWithMissingDatabase() {
+        QFETCH(QString, path);
         WriteIniValue(m_dir->filePath(QStringLiteral("Velmora.ini")), QStringLiteral("Default"),
-                      QStringLiteral("Data"), m_dir->filePath(QStringLiteral("moved.mdb")));
+                      QStringLiteral("Data"), m_dir->filePath(path));
         m_main->StartUp();
         QCOMPARE(m_endCount, 1);
         QCOMPARE(MessageBox::Records().size(), 1);
         QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
         QVERIFY(m_recorder.shown.isEmpty()); // the main window was never shown
+    }
+
+    void startUpWithUnusableSettingsFile() {
+        // A settings file that cannot be read is reported by the database opening, not a crash.
+        const QString ini = m_dir->filePath(QStringLiteral("Velmora.ini"));
+        QVERIFY(QFile::remove(ini));
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Velmora.ini")));
+        m_main->StartUp();
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().title, AppTitle());
+        QVERIFY(MessageBox::Records().first().text.startsWith(QStringLiteral("Open Database Error : \n75 ")));
+        QVERIFY(m_recorder.shown.isEmpty());
     }
 
     void secondCopyEndsSilently() {
@@ -275,20 +295,24 @@ private slots:
     }
 
     void exitCancelledKeepsEverything_data() {
-        QTest::addColumn<int>("id"); // 0: the close box
-        QTest::newRow("close box") << 0;
-        QTest::newRow("104") << 104;
-        QTest::newRow("808") << 808;
-        QTest::newRow("1027") << 1027;
+        QTest::addColumn<int>("id");        // 0: the close box
+        QTest::addColumn<bool>("scripted"); // false: the box's default button answers
+        QTest::newRow("close box") << 0 << true;
+        QTest::newRow("104") << 104 << true;
+        QTest::newRow("808") << 808 << true;
+        QTest::newRow("1027") << 1027 << true;
+        QTest::newRow("1027, default button") << 1027 << false;
     }
     void exitCancelledKeepsEverything() {
         QFETCH(int, id);
+        QFETCH(bool, scripted);
         StartLoggedIn();
         m_main->Execute(801);
         QCOMPARE(ChildCount(), 2);
         for (int round = 0; round < 2; ++round) { // the next exit still asks
             MessageBox::ClearRecords();
-            MessageBox::SetNextAnswer(MsgAnswer::Cancel);
+            if (scripted)
+                MessageBox::SetNextAnswer(MsgAnswer::Cancel);
             if (id == 0)
                 m_main->close();
             else
@@ -385,6 +409,7 @@ private slots:
         QTest::newRow("1059") << 1059 << "frmJobDailyPOST";
         QTest::newRow("1043") << 1043 << "frmReportMain";
         QTest::newRow("1031") << 1031 << "frmProductMain";
+        QTest::newRow("1052") << 1052 << "frmJobDailyMain";
     }
     void childCommandsOpenOneInstance() {
         QFETCH(int, id);
@@ -449,22 +474,26 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("1037 cancel") << 1037 << "frmCompact" << false;
-        QTest::newRow("1037 ok") << 1037 << "frmCompact" << true;
-        QTest::newRow("1038 cancel") << 1038 << "frmLocateDataBase" << false;
-        QTest::newRow("1038 ok") << 1038 << "frmLocateDataBase" << true;
+        QTest::addColumn<bool>("scripted"); // false: the box's default button answers
+        QTest::newRow("1037 cancel") << 1037 << "frmCompact" << false << true;
+        QTest::newRow("1037 ok") << 1037 << "frmCompact" << true << true;
+        QTest::newRow("1038 cancel") << 1038 << "frmLocateDataBase" << false << true;
+        QTest::newRow("1038 ok") << 1038 << "frmLocateDataBase" << true << true;
+        QTest::newRow("1038 default button") << 1038 << "frmLocateDataBase" << false << false;
     }
     void closeAllQuestion() {
         QFETCH(int, id);
         QFETCH(QString, dialog);
         QFETCH(bool, ok);
+        QFETCH(bool, scripted);
         int childrenWhenShown = -1;
         FormRegistry::Register(dialog, [this, &childrenWhenShown] {
             return new FakeDialog([this, &childrenWhenShown] { childrenWhenShown = ChildCount(); });
         });
         m_main->Execute(801);
         m_main->Execute(802);
-        MessageBox::SetNextAnswer(ok ? MsgAnswer::Ok : MsgAnswer::Cancel);
+        if (scripted)
+            MessageBox::SetNextAnswer(ok ? MsgAnswer::Ok : MsgAnswer::Cancel);
         m_main->Execute(id);
         QCOMPARE(MessageBox::Records().size(), 1);
         const auto& r = MessageBox::Records().first();
@@ -480,6 +509,33 @@ private slots:
             QCOMPARE(ChildCount(), 2);
         }
         QVERIFY(!IsFormLoaded(dialog)); // a modal dialog is released once closed
+    }
+
+    void modalCommandsShowTheirDialog_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("1035") << 1035 << "frmSetup";
+        QTest::newRow("1036") << 1036 << "frmUserDetail";
+        QTest::newRow("1058") << 1058 << "frmBackupRestore";
+    }
+    void modalCommandsShowTheirDialog() {
+        QFETCH(int, id);
+        QFETCH(QString, dialog);
+        bool shownModally = false;
+        FormRegistry::Register(dialog, [&shownModally] {
+            auto* dlg = new FakeDialog([&shownModally] {
+                QWidget* modal = QApplication::activeModalWidget();
+                shownModally = modal && modal->objectName() == QLatin1String("fake");
+            });
+            dlg->setObjectName(QStringLiteral("fake"));
+            return dlg;
+        });
+        m_main->Execute(801);
+        m_main->Execute(id);
+        QVERIFY(shownModally);
+        QCOMPARE(ChildCount(), 1); // the open child stays as it was
+        QVERIFY(MessageBox::Records().isEmpty());
+        QVERIFY(!IsFormLoaded(dialog)); // released once closed
     }
 
     void passwordCommandShowsOwnRecord() {
@@ -587,6 +643,69 @@ private slots:
         QVERIFY(TriggerCommand(m_main.get(), 801));
         QVERIFY(IsFormLoaded(QStringLiteral("FRMCUSTOMERMAIN")));
         QVERIFY(m_main->statusBar()->isVisible() || !m_main->isVisible());
+    }
+
+    void commandTexts_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("toolTip"); // empty: the caption
+        const QList<std::tuple<int, const char*, const char*>> rows = {
+            {1026, "ชำระค่าบริการ", ""},
+            {1052, "รายการนำส่งงาน", "รายการนำส่งงานบริการต่างๆ"},
+            {1029, "รายการปิดงานนำส่ง", "ข้อมูลการปิดงานที่นำส่ง"},
+            {1059, "สรุปการนำส่งไปรษณีย์", ""},
+            {1043, "รายงานสรุปบัญชีรายรับ", ""},
+            {1030, "ข้อมูลลูกค้า", ""},
+            {1031, "ข้อมูลสินค้า", ""},
+            {1057, "ตั้งอัตราค่าบริการการรับชำระเงิน", "ตั้งอัตราค่าบริการสาธารณูปโภค"},
+            {1032, "ตั้งค่างานไปรษณีย์หลัก", ""},
+            {1033, "ตั้งค่างานไปรษณีย์พิเศษ", ""},
+            {1038, "กำหนดตำแหน่งฐานข้อมูล", ""},
+            {1035, "ตั้งค่าเริ่มต้นระบบ", ""},
+            {1036, "เปลี่ยนรหัสผ่าน", ""},
+            {1037, "ซ่อมบำรุงข้อมูล", ""},
+            {1058, "สำรองข้อมูล", ""},
+            {1048, "ออกจากระบบ", ""},
+            {1027, "จบโปรแกรม", ""},
+            {1040, "คู่มือการใช้โปรแกรม", "ช่วยเหลือ"},
+            {1039, "เกี่ยวกับโปรแกรม", ""},
+            {801, "ข้อมูลลูกค้า", ""},
+            {802, "ชำระค่าบริการ", ""},
+            {803, "ตั้งอัตราไปรษณีย์หลัก", ""},
+            {804, "ตั้งอัตราไปรษณีย์พิเศษ", ""},
+            {805, "ตั้งอัตราค่าบริการ", ""},
+            {806, "รหัสไปรษณีย์ไทย", ""},
+            {807, "พิมพ์ฉลาก A12", ""},
+            {808, "จบโปรแกรม", ""},
+        };
+        for (const auto& [id, caption, tip] : rows)
+            QTest::addRow("%d", id) << id << QString::fromUtf8(caption) << QString::fromUtf8(tip);
+    }
+    void commandTexts() {
+        QFETCH(int, id);
+        QFETCH(QString, caption);
+        QFETCH(QString, toolTip);
+        QAction* a = FindCommand(m_main.get(), id);
+        QVERIFY(a);
+        QCOMPARE(a->text(), caption);
+        QCOMPARE(a->toolTip(), toolTip.isEmpty() ? caption : toolTip);
+        QVERIFY(a->isEnabled());
+        QVERIFY(a->shortcut().isEmpty()); // no entry has a keyboard shortcut
+        QVERIFY(!a->icon().isNull());
+    }
+
+    void menuCaptions() {
+        const QStringList expected = {QStringLiteral("รายการประจำวัน"), QStringLiteral("แสดงรายงาน"),
+                                      QStringLiteral("รายการหลัก"),     QStringLiteral("ตั้งค่าระบบ"),
+                                      QStringLiteral("จบการทำงาน"),    QStringLiteral("ข้อมูลโปรแกรม")};
+        QStringList captions;
+        for (QAction* a : m_main->menuBar()->actions())
+            captions << a->text();
+        QCOMPARE(captions, expected);
+        auto* tab = m_main->findChild<QToolBar*>(QStringLiteral("TabToolBar"));
+        QVERIFY(tab);
+        QCOMPARE(tab->windowTitle(), QStringLiteral("รายการหลัก"));
+        QCOMPARE(tab->iconSize(), QSize(32, 32));
     }
 
     void caption_data() {
