@@ -3,13 +3,11 @@
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -25,12 +23,9 @@ int frmStatus::TickIntervalMs() {
     return g_durationMs / 5;
 }
 
-frmStatus::frmStatus(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
+frmStatus::frmStatus(QWidget* parent) : TimedProgressDialog(parent, 25) {
     setObjectName(QStringLiteral("frmStatus"));
     setWindowTitle(QStringLiteral("โปรแกรมกำลังประมวลผล ... กรุณารอสักครู่"));
-    setModal(true);
     setFixedSize(TwipsSize(5730, 1035));
 
     auto* frame = new QFrame(this);
@@ -40,11 +35,7 @@ frmStatus::frmStatus(QWidget* parent)
     pal.setColor(QPalette::Window, Qt::white);
     frame->setPalette(pal);
 
-    m_progress = new QProgressBar(frame);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
-    m_progress->setTextVisible(false);
+    m_progress->setParent(frame);
     m_progress->setFixedSize(TwipsSize(5665, 255));
 
     m_label = new QLabel(QStringLiteral("Processing..."), frame);
@@ -72,41 +63,7 @@ frmStatus::frmStatus(QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
 
-    m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
-    connect(m_timer, &QTimer::timeout, this, &frmStatus::OnTick);
-}
-
-void frmStatus::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
-    }
-    m_counter = 0;
-    m_done = false;
-    m_progress->setValue(0);
-    m_timer->start(TickIntervalMs());
-}
-
-void frmStatus::OnTick() {
-    m_counter = static_cast<short>(m_counter + 25);
-    if (m_counter <= 100) {
-        m_progress->setValue(m_counter);
-        return;
-    }
-    m_timer->stop();
-    m_counter = 0;
-    m_done = true;
-    accept();
-}
-
-void frmStatus::closeEvent(QCloseEvent* e) {
-    // Only the window itself ends the wait.
-    if (m_done)
-        QDialog::closeEvent(e);
-    else
-        e->ignore();
 }
 
 void frmStatus::keyPressEvent(QKeyEvent* e) {

@@ -3,14 +3,12 @@
 // The wait window shown right after a save or a confirmed deletion: a progress bar that fills in
 // four steps, then the window closes itself (about half a second). It cannot be closed earlier.
 
-#include <QDialog>
+#include "shell/TimedProgressDialog.h"
 
 class QLabel;
-class QProgressBar;
-class QTimer;
 class QKeyEvent;
 
-class frmStatus : public QDialog {
+class frmStatus : public TimedProgressDialog {
     Q_OBJECT
 public:
     explicit frmStatus(QWidget* parent = nullptr);
@@ -19,22 +17,12 @@ public:
     static void SetDurationMs(int ms);
     static int TickIntervalMs();
 
-    QProgressBar* ProgressBar() const { return m_progress; }
-    short Counter() const { return m_counter; }
-
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    int TickInterval() const override { return TickIntervalMs(); }
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void OnTick();
-
-    QProgressBar* m_progress = nullptr;
     QLabel* m_label = nullptr;
-    QTimer* m_timer = nullptr;
-    short m_counter = 0;
-    bool m_done = false;
 };
 
 // Shows frmStatus modally until it has closed itself, then lets pending events run.

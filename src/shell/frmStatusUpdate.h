@@ -3,13 +3,11 @@
 // The short self-closing window shown once the postal groups have been seeded: a progress bar
 // fills in ten steps of 100 ms, then the window closes itself.
 
-#include <QDialog>
+#include "shell/TimedProgressDialog.h"
 
 class QLabel;
-class QProgressBar;
-class QTimer;
 
-class frmStatusUpdate : public QDialog {
+class frmStatusUpdate : public TimedProgressDialog {
     Q_OBJECT
 public:
     explicit frmStatusUpdate(QWidget* parent = nullptr);
@@ -18,19 +16,9 @@ public:
     static void SetTickIntervalMs(int ms);
     static int TickIntervalMs();
 
-    short Counter() const { return m_counter; }
-
 protected:
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    int TickInterval() const override { return TickIntervalMs(); }
 
 private:
-    void OnTick();
-
     QLabel* m_label = nullptr;
-    QProgressBar* m_progress = nullptr;
-    QTimer* m_timer = nullptr;
-    short m_counter = 0;
-    bool m_done = false;
 };
