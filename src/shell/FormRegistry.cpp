@@ -23,9 +23,13 @@ void Prune() {
 
 } // namespace
 
-void FormRegistry::Register(const QString& name, Factory factory) { R().factories.insert(name.toLower(), std::move(factory)); }
+void FormRegistry::Register(const QString& name, Factory factory) {
+    R().factories.insert(name.toLower(), std::move(factory));
+}
 
-bool FormRegistry::IsRegistered(const QString& name) { return R().factories.contains(name.toLower()); }
+bool FormRegistry::IsRegistered(const QString& name) {
+    return R().factories.contains(name.toLower());
+}
 
 QWidget* FormRegistry::Loaded(const QString& name) {
     Prune();
@@ -60,7 +64,9 @@ QList<QWidget*> FormRegistry::LoadedForms() {
     return out;
 }
 
-void FormRegistry::SetChildHost(ChildHost host) { R().host = std::move(host); }
+void FormRegistry::SetChildHost(ChildHost host) {
+    R().host = std::move(host);
+}
 
 QWidget* FormRegistry::ShowChild(const QString& name) {
     QWidget* w = Instance(name);
@@ -91,7 +97,9 @@ void FormRegistry::Unload(QWidget* form) {
     Prune();
 }
 
-bool IsFormLoaded(const QString& name) { return FormRegistry::Loaded(name) != nullptr; }
+bool IsFormLoaded(const QString& name) {
+    return FormRegistry::Loaded(name) != nullptr;
+}
 
 void CloseAllForms() {
     for (QWidget* w : FormRegistry::LoadedForms())

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 namespace {
-QByteArray Normalised(const QString& typed) { return typed.trimmed().toLower().toUtf8(); }
+QByteArray Normalised(const QString& typed) {
+    return typed.trimmed().toLower().toUtf8();
+}
 
 void EnsureSodium() {
     static const bool ready = sodium_init() >= 0;

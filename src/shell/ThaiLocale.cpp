@@ -50,8 +50,8 @@ bool SystemLocaleIsThai() {
         return true;
     // The machine's locale is never changed here: once the offer has written the Thai language
     // values, the switch is made for this program and the offer is not shown at every start.
-    return RegistryStore::Read(HKEY_LOCAL_MACHINE_ROOT, NlsLanguageKey, QStringLiteral("Default")).toString() ==
-           ThaiLanguageId;
+    return RegistryStore::Read(HKEY_LOCAL_MACHINE_ROOT, NlsLanguageKey, QStringLiteral("Default"))
+               .toString() == ThaiLanguageId;
 }
 
 void WriteThaiLanguageValues() {

@@ -32,7 +32,8 @@ void TestDb::failedMultiStatementWriteRollsBack() {
     QTemporaryDir dir;
     Connection c;
     c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
-    c.Execute(QStringLiteral("CREATE TABLE a (k INTEGER PRIMARY KEY, v TEXT); CREATE TABLE b (k INTEGER PRIMARY KEY)"));
+    c.Execute(QStringLiteral(
+        "CREATE TABLE a (k INTEGER PRIMARY KEY, v TEXT); CREATE TABLE b (k INTEGER PRIMARY KEY)"));
     c.Execute(QStringLiteral("INSERT INTO a VALUES (1,'x')"));
     try {
         Transaction tx(c);
@@ -67,7 +68,8 @@ void TestDb::likeEscapesWildcards() {
     c.Execute(QStringLiteral("CREATE TABLE t (n TEXT)"));
     for (const char* v : {"a_b", "axb", "a\\b", "xab", "ค่าไปรษณีย์"})
         c.Insert(QStringLiteral("t"), {{QStringLiteral("n"), QString::fromUtf8(v)}});
-    Recordset rs = c.Query(QStringLiteral("SELECT n FROM t WHERE n LIKE ? ESCAPE '\\' ORDER BY n"), {LikeContains(typed)});
+    Recordset rs = c.Query(QStringLiteral("SELECT n FROM t WHERE n LIKE ? ESCAPE '\\' ORDER BY n"),
+                           {LikeContains(typed)});
     QStringList got;
     for (; !rs.Eof(); rs.MoveNext())
         got << rs.Text(QStringLiteral("n"));

@@ -16,7 +16,9 @@ int ThaiCompare(void* ctx, int la, const void* a, int lb, const void* b) {
     return collator->compare(sa, sb);
 }
 
-void DestroyCollator(void* ctx) { delete static_cast<QCollator*>(ctx); }
+void DestroyCollator(void* ctx) {
+    delete static_cast<QCollator*>(ctx);
+}
 
 void Bind(sqlite3_stmt* st, int i, const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
@@ -69,7 +71,8 @@ QVariant Column(sqlite3_stmt* st, int i) {
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                           sqlite3_column_bytes(st, i)));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
     default:
         return QVariant();
     }
@@ -88,7 +91,9 @@ struct StmtGuard {
 
 } // namespace
 
-Connection::~Connection() { Close(); }
+Connection::~Connection() {
+    Close();
+}
 
 void Connection::Open(const QString& path, OpenMode mode) {
     Close();
@@ -239,7 +244,8 @@ void Connection::Insert(const QString& table, const FieldValues& fields) {
         marks << QStringLiteral("?");
         values << value;
     }
-    Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QuoteIdent(table), names.join(u','), marks.join(u',')),
+    Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QuoteIdent(table), names.join(u','), marks.join(u',')),
             values);
 }
 
@@ -252,25 +258,34 @@ int Connection::Update(const QString& table, const QString& keyColumn, const QVa
         values << value;
     }
     values << key;
-    return Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(QuoteIdent(table), sets.join(u','), QuoteIdent(keyColumn)),
+    return Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?")
+                       .arg(QuoteIdent(table), sets.join(u','), QuoteIdent(keyColumn)),
                    values);
 }
 
 bool Connection::TableExists(const QString& table) {
-    return Scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"), {table})
+    return Scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {table})
         .isValid();
 }
 
 bool Connection::ColumnExists(const QString& table, const QString& column) {
-    return Scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"), {table, column})
+    return Scalar(QStringLiteral("SELECT 1 FROM pragma_table_info(?) WHERE name=? COLLATE NOCASE"),
+                  {table, column})
         .isValid();
 }
 
-qint64 Connection::LastInsertRowId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+qint64 Connection::LastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
 
-bool Connection::InTransaction() const { return m_db && !sqlite3_get_autocommit(m_db); }
+bool Connection::InTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
 
-Transaction::Transaction(Connection& conn) : m_conn(conn) { m_conn.Execute(QStringLiteral("BEGIN IMMEDIATE")); }
+Transaction::Transaction(Connection& conn) : m_conn(conn) {
+    m_conn.Execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
 
 Transaction::~Transaction() {
     if (!m_done) {

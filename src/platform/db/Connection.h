@@ -42,7 +42,8 @@ public:
     qint64 NextKey(const QString& table, const QString& keyColumn);
     // Insert and update helpers; names are the program's own identifiers, values are bound.
     void Insert(const QString& table, const FieldValues& fields);
-    int Update(const QString& table, const QString& keyColumn, const QVariant& key, const FieldValues& fields);
+    int Update(const QString& table, const QString& keyColumn, const QVariant& key,
+               const FieldValues& fields);
 
     bool TableExists(const QString& table);
     bool ColumnExists(const QString& table, const QString& column);

@@ -14,7 +14,8 @@ int Recordset::IndexOf(const QString& name) const {
 
 QVariant Recordset::Value(int index) const {
     if (m_pos < 0 || m_pos >= m_rows.size())
-        throw DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+        throw DbError(3021,
+                      QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
     if (index < 0 || index >= m_fields.size())
         throw DbError(3265, QStringLiteral("Item cannot be found in the collection (field %1).").arg(index));
     return m_rows[m_pos][index];
