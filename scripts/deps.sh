@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
-pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev zlib1g-dev
+pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev
       libzint-dev fonts-thai-tlwg adwaita-icon-theme libgl-dev sqlite3 unzip xdg-utils)
 missing=()
 for p in "${pkgs[@]}"; do
