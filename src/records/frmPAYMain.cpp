@@ -726,6 +726,13 @@ void frmPAYMain::GroupByDay(const QString& sumKey) {
     });
 }
 
+void frmPAYMain::GroupRowsByDay(const QList<int>& hiddenColumns) {
+    SGGridService->SetGroupBy({SGGridService->ColumnIndex(QStringLiteral("DatePayment"))});
+    GroupByDay(QStringLiteral("TotalAmount"));
+    for (int col : hiddenColumns)
+        SGGridService->SetColumnHidden(col, true);
+}
+
 SqlCondition frmPAYMain::DateFilter() const {
     return DateRangeFilter(dtpDateBegin->date(), dtpDateEnd->date());
 }
@@ -816,12 +823,8 @@ void frmPAYMain::RecordToSGGRidService(bool search) {
             return {r[0], Text(r[1]), Text(r[2]), Text(r[3]), days.Day(r[4]), Money(r[5])};
         },
         [this] {
-            if (m_serviceView == 2) {
-                SGGridService->SetGroupBy({SGGridService->ColumnIndex(QStringLiteral("DatePayment"))});
-                GroupByDay(QStringLiteral("TotalAmount"));
-                SGGridService->SetColumnHidden(1, true);
-                SGGridService->SetColumnHidden(5, true);
-            }
+            if (m_serviceView == 2)
+                GroupRowsByDay({1, 5});
         });
 }
 
@@ -1000,11 +1003,7 @@ void frmPAYMain::RecordToSGGRidServiceReport(bool search, short serviceKind) {
                     Money(r[10])};
         },
         [this] {
-            SGGrid* g = SGGridService;
-            g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
-            GroupByDay(QStringLiteral("TotalAmount"));
-            g->SetColumnHidden(1, true);
-            g->SetColumnHidden(4, true);
+            GroupRowsByDay({1, 4});
         });
 }
 
@@ -1068,11 +1067,7 @@ void frmPAYMain::RecordToSGGRidServiceBank(bool search, short serviceKind) {
                     Money(r[10])};
         },
         [this] {
-            SGGrid* g = SGGridService;
-            g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
-            GroupByDay(QStringLiteral("TotalAmount"));
-            g->SetColumnHidden(1, true);
-            g->SetColumnHidden(4, true);
+            GroupRowsByDay({1, 4});
         });
 }
 
@@ -1137,10 +1132,6 @@ void frmPAYMain::RecordToSGGRidServiceProduct(bool search, short serviceKind) {
                     Money(r[9])};
         },
         [this] {
-            SGGrid* g = SGGridService;
-            g->SetGroupBy({g->ColumnIndex(QStringLiteral("DatePayment"))});
-            GroupByDay(QStringLiteral("TotalAmount"));
-            g->SetColumnHidden(1, true);
-            g->SetColumnHidden(3, true);
+            GroupRowsByDay({1, 3});
         });
 }

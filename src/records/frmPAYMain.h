@@ -111,6 +111,8 @@ private:
                       SGColumnFormat format = SGColumnFormat::Text, bool boldHeading = true);
     // Groups by the day column with the day heading and the day's total footer.
     void GroupByDay(const QString& sumKey);
+    // Groups the rows by day with a day total of TotalAmount and hides the given columns.
+    void GroupRowsByDay(const QList<int>& hiddenColumns);
     // Runs a list query; on failure shows the error box, leaves the grid empty with the count 0
     // and returns false.
     bool OpenListQuery(const QString& sql, const QVariantList& params, Recordset& out);
