@@ -8,8 +8,8 @@
 #include "platform/ui/ThaiDate.h"
 
 #ifdef VELMORA_GEN_UPGRADE
-#include "shell/StartupUpgrade.h"
-#include "shell/modPublicVar.h"
+#include "shell/login/StartupUpgrade.h"
+#include "shell/common/modPublicVar.h"
 #endif
 
 #include <QFile>

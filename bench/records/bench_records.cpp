@@ -16,8 +16,8 @@
 #include "platform/ui/MessageBox.h"
 #include "records/RegisterRecordsForms.h"
 #include "records/frmPAYMain.h"
-#include "shell/FormRegistry.h"
-#include "shell/modPublicVar.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/common/modPublicVar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

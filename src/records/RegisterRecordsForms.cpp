@@ -1,7 +1,7 @@
 #include "records/RegisterRecordsForms.h"
 
 #include "records/frmPAYMain.h"
-#include "shell/FormRegistry.h"
+#include "shell/common/FormRegistry.h"
 
 void RegisterRecordsForms() {
     FormRegistry::Register(QStringLiteral("frmPAYMain"), [] { return new frmPAYMain; });

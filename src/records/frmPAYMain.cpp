@@ -12,9 +12,9 @@
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "records/ListCells.h"
-#include "shell/FormRegistry.h"
-#include "shell/frmStatus.h"
-#include "shell/modPublicVar.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/common/frmStatus.h"
+#include "shell/common/modPublicVar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "FixtureDb.h"
 #include "mkdb/MakeDatabase.h"
 #include "platform/db/Connection.h"
-#include "shell/PasswordHash.h"
+#include "shell/common/PasswordHash.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

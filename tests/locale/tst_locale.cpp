@@ -1,5 +1,5 @@
-#include "shell/ThaiLocale.h"
-#include "shell/frmRegion.h"
+#include "shell/locale/ThaiLocale.h"
+#include "shell/locale/frmRegion.h"
 
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RegistryStore.h"

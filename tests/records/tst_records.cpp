@@ -14,9 +14,9 @@
 #include "records/ListFilter.h"
 #include "records/RegisterRecordsForms.h"
 #include "records/frmPAYMain.h"
-#include "shell/FormRegistry.h"
-#include "shell/frmStatus.h"
-#include "shell/modPublicVar.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/common/frmStatus.h"
+#include "shell/common/modPublicVar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "records/frmPAYMain.h"
-#include "shell/modPublicVar.h"
+#include "shell/common/modPublicVar.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Settings file, database opening, month names, the wait window and the temporary-file clean-up.
 
-#include "shell/INIread.h"
-#include "shell/INIwrite.h"
-#include "shell/frmStatus.h"
-#include "shell/gHelpers.h"
-#include "shell/gOpenDB.h"
-#include "shell/modPublicVar.h"
+#include "shell/common/INIread.h"
+#include "shell/common/INIwrite.h"
+#include "shell/common/frmStatus.h"
+#include "shell/common/gHelpers.h"
+#include "shell/common/gOpenDB.h"
+#include "shell/common/modPublicVar.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"

@@ -1,7 +1,7 @@
 #include "mkdb/MakeDatabase.h"
 
 #include "platform/db/Connection.h"
-#include "shell/PasswordHash.h"
+#include "shell/common/PasswordHash.h"
 
 #include <QDir>
 #include <QFile>

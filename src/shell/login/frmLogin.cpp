@@ -1,4 +1,4 @@
-#include "shell/frmLogin.h"
+#include "shell/login/frmLogin.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
@@ -8,11 +8,11 @@
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/ThaiDate.h"
 #include "platform/ui/Twips.h"
-#include "shell/FormRegistry.h"
-#include "shell/PasswordHash.h"
-#include "shell/gHelpers.h"
-#include "shell/gOpenDB.h"
-#include "shell/modPublicVar.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/common/PasswordHash.h"
+#include "shell/common/gHelpers.h"
+#include "shell/common/gOpenDB.h"
+#include "shell/common/modPublicVar.h"
 
 #include <QApplication>
 #include <QCloseEvent>

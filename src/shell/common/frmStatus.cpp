@@ -1,4 +1,4 @@
-#include "shell/frmStatus.h"
+#include "shell/common/frmStatus.h"
 
 #include "platform/ui/Twips.h"
 

@@ -1,4 +1,4 @@
-#include "shell/PasswordHash.h"
+#include "shell/common/PasswordHash.h"
 
 #include <sodium.h>
 #include <stdexcept>

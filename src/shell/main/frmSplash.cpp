@@ -1,4 +1,4 @@
-#include "shell/frmSplash.h"
+#include "shell/main/frmSplash.h"
 
 #include "platform/ui/Twips.h"
 

@@ -1,4 +1,4 @@
-#include "shell/modPublicVar.h"
+#include "shell/common/modPublicVar.h"
 
 std::unique_ptr<Connection> MainConnection;
 std::unique_ptr<Connection> PostCodeConnection;

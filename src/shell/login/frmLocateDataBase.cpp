@@ -1,4 +1,4 @@
-#include "shell/frmLocateDataBase.h"
+#include "shell/login/frmLocateDataBase.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
@@ -6,12 +6,12 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
-#include "shell/INIread.h"
-#include "shell/INIwrite.h"
-#include "shell/UserLog.h"
-#include "shell/frmStatus.h"
-#include "shell/gHelpers.h"
-#include "shell/gOpenDB.h"
+#include "shell/common/INIread.h"
+#include "shell/common/INIwrite.h"
+#include "shell/login/UserLog.h"
+#include "shell/common/frmStatus.h"
+#include "shell/common/gHelpers.h"
+#include "shell/common/gOpenDB.h"
 
 #include <QFileInfo>
 #include <QGroupBox>

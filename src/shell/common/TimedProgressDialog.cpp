@@ -1,4 +1,4 @@
-#include "shell/TimedProgressDialog.h"
+#include "shell/common/TimedProgressDialog.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

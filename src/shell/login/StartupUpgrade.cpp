@@ -1,12 +1,12 @@
-#include "shell/StartupUpgrade.h"
+#include "shell/login/StartupUpgrade.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ThaiDate.h"
-#include "shell/frmStatusUpdate.h"
-#include "shell/gOpenDB.h"
-#include "shell/modPublicVar.h"
+#include "shell/login/frmStatusUpdate.h"
+#include "shell/common/gOpenDB.h"
+#include "shell/common/modPublicVar.h"
 
 #include <QCoreApplication>
 #include <QStringList>

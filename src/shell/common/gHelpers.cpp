@@ -1,4 +1,4 @@
-#include "shell/gHelpers.h"
+#include "shell/common/gHelpers.h"
 
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"

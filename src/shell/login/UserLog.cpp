@@ -1,14 +1,14 @@
-#include "shell/UserLog.h"
+#include "shell/login/UserLog.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ThaiDate.h"
-#include "shell/FormRegistry.h"
-#include "shell/frmLogin.h"
-#include "shell/gHelpers.h"
-#include "shell/gOpenDB.h"
-#include "shell/modPublicVar.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/login/frmLogin.h"
+#include "shell/common/gHelpers.h"
+#include "shell/common/gOpenDB.h"
+#include "shell/common/modPublicVar.h"
 
 namespace {
 Connection& Db() {

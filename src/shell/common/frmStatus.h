@@ -3,7 +3,7 @@
 // The wait window shown right after a save or a confirmed deletion: a progress bar that fills in
 // four steps, then the window closes itself (about half a second). It cannot be closed earlier.
 
-#include "shell/TimedProgressDialog.h"
+#include "shell/common/TimedProgressDialog.h"
 
 class QLabel;
 class QKeyEvent;

@@ -1,4 +1,4 @@
-#include "shell/frmStatusUpdate.h"
+#include "shell/login/frmStatusUpdate.h"
 
 #include "platform/ui/Twips.h"
 

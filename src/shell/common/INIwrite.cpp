@@ -1,5 +1,5 @@
-#include "shell/INIwrite.h"
-#include "shell/IniFile.h"
+#include "shell/common/INIwrite.h"
+#include "shell/common/IniFile.h"
 
 #include "platform/db/DbError.h"
 

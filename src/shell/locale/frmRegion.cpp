@@ -1,7 +1,7 @@
-#include "frmRegion.h"
+#include "shell/locale/frmRegion.h"
 
-#include "ThaiLocale.h"
-#include "gOpenDB.h"
+#include "shell/locale/ThaiLocale.h"
+#include "shell/common/gOpenDB.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/Twips.h"
 

@@ -1,6 +1,6 @@
-#include "shell/gOpenDB.h"
-#include "shell/INIread.h"
-#include "shell/modPublicVar.h"
+#include "shell/common/gOpenDB.h"
+#include "shell/common/INIread.h"
+#include "shell/common/modPublicVar.h"
 
 #include "platform/db/DbError.h"
 #include "platform/system/ProgramFolder.h"

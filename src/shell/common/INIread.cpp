@@ -1,6 +1,6 @@
-#include "shell/INIread.h"
-#include "shell/INIwrite.h"
-#include "shell/IniFile.h"
+#include "shell/common/INIread.h"
+#include "shell/common/INIwrite.h"
+#include "shell/common/IniFile.h"
 
 #include "platform/system/ProgramFolder.h"
 

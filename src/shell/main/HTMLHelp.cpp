@@ -1,4 +1,4 @@
-#include "shell/HTMLHelp.h"
+#include "shell/main/HTMLHelp.h"
 
 #include "platform/system/Shell.h"
 

@@ -1,4 +1,4 @@
-#include "shell/FormRegistry.h"
+#include "shell/common/FormRegistry.h"
 
 #include <QHash>
 #include <QMdiSubWindow>

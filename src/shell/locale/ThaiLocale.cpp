@@ -1,4 +1,4 @@
-#include "ThaiLocale.h"
+#include "shell/locale/ThaiLocale.h"
 
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RegistryStore.h"

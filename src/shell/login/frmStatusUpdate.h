@@ -3,7 +3,7 @@
 // The short self-closing window shown once the postal groups have been seeded: a progress bar
 // fills in ten steps of 100 ms, then the window closes itself.
 
-#include "shell/TimedProgressDialog.h"
+#include "shell/common/TimedProgressDialog.h"
 
 class QLabel;
 
