@@ -8,6 +8,14 @@
 
 // Each subsystem registers its windows by class name; the main window's commands name them.
 #include "records/RegisterRecordsForms.h"
+#include "counter/RegisterCounterForms.h"
+#include "rates/RegisterRatesForms.h"
+#include "customers/RegisterCustomersForms.h"
+#include "receipts/RegisterReceiptsForms.h"
+#include "remittance/RegisterRemittanceForms.h"
+#include "reports/RegisterReportsForms.h"
+#include "admin/RegisterAdminForms.h"
+#include "postcodes/RegisterPostcodesForms.h"
 
 namespace {
 
@@ -37,6 +45,14 @@ int main(int argc, char* argv[]) {
 
     RegisterShellForms();
     RegisterRecordsForms();
+    RegisterCounterForms();
+    RegisterRatesForms();
+    RegisterCustomersForms();
+    RegisterReceiptsForms();
+    RegisterRemittanceForms();
+    RegisterReportsForms();
+    RegisterAdminForms();
+    RegisterPostcodesForms();
 
     frmMain w;
     w.StartUp();

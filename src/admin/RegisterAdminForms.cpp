@@ -1,0 +1,6 @@
+#include "admin/RegisterAdminForms.h"
+
+#include "shell/common/FormRegistry.h"
+
+void RegisterAdminForms() {
+}

@@ -1,0 +1,6 @@
+#include "counter/RegisterCounterForms.h"
+
+#include "shell/common/FormRegistry.h"
+
+void RegisterCounterForms() {
+}

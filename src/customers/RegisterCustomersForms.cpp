@@ -1,0 +1,6 @@
+#include "customers/RegisterCustomersForms.h"
+
+#include "shell/common/FormRegistry.h"
+
+void RegisterCustomersForms() {
+}

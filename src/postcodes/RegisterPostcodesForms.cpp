@@ -1,0 +1,6 @@
+#include "postcodes/RegisterPostcodesForms.h"
+
+#include "shell/common/FormRegistry.h"
+
+void RegisterPostcodesForms() {
+}

@@ -1,0 +1,6 @@
+#include "rates/RegisterRatesForms.h"
+
+#include "shell/common/FormRegistry.h"
+
+void RegisterRatesForms() {
+}

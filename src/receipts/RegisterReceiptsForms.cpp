@@ -1,0 +1,6 @@
+#include "receipts/RegisterReceiptsForms.h"
+
+#include "shell/common/FormRegistry.h"
+
+void RegisterReceiptsForms() {
+}

@@ -1,0 +1,6 @@
+#include "remittance/RegisterRemittanceForms.h"
+
+#include "shell/common/FormRegistry.h"
+
+void RegisterRemittanceForms() {
+}

@@ -1,0 +1,6 @@
+#include "reports/RegisterReportsForms.h"
+
+#include "shell/common/FormRegistry.h"
+
+void RegisterReportsForms() {
+}
