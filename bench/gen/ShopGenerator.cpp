@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/ThaiDate.h"
+#include "shell/common/AutoCode.h"
 
 #ifdef VELMORA_GEN_UPGRADE
 #include "shell/login/StartupUpgrade.h"
@@ -170,7 +171,6 @@ public:
 
 private:
     void LoadRates();
-    AutoCodeFormat LoadFormat(const QString& stem, const QDate& day);
     void SetShopSettings();
     void MakeOtherServices(const QDate& day);
     void MakeCustomers(const QDate& day);
@@ -280,22 +280,6 @@ void Generator::LoadRates() {
         throw MakeDb::BuildError(QStringLiteral("no postal service in tbl_SV_PostSpecial"));
 }
 
-// One code kind's format from the settings row; the year is that of the given day.
-AutoCodeFormat Generator::LoadFormat(const QString& stem, const QDate& day) {
-    Recordset rs = m_db.Query(QStringLiteral("SELECT %1Prefix AS P, %1Minus AS M, %1Year AS Y, %1Length AS L "
-                                             "FROM tbl_SM_System WHERE SetupID = 1")
-                                  .arg(stem));
-    if (rs.Eof())
-        throw MakeDb::BuildError(QStringLiteral("the settings row SetupID = 1 is missing"));
-    AutoCodeFormat f;
-    f.Prefix = rs.Text("P");
-    f.Dash = rs.Bool("M") ? QStringLiteral("-") : QString();
-    f.Year = rs.Bool("Y") ? QString::number(day.year() + ThaiDate::EraOffset).right(2) : QString();
-    const qint64 len = rs.Int("L");
-    f.Digits = (len >= 0 && len <= 4) ? int(5 + len) : 0;
-    return f;
-}
-
 void Generator::SetShopSettings() {
     // A shop with over a hundred thousand receipts a year chooses six-digit receipt numbers in
     // the settings dialog; five would repeat within a year.
@@ -324,7 +308,7 @@ void Generator::MakeOtherServices(const QDate& day) {
 }
 
 void Generator::MakeCustomers(const QDate& day) {
-    const AutoCodeFormat f = LoadFormat(QStringLiteral("Customer"), day);
+    const AutoCodeFormat f = LoadAutoCodeFormat(m_db, AutoCodeKind::Customer, day);
     const QString stamp = ThaiDate::ShortDate(day);
     const int provinces = m_db.Scalar(QStringLiteral("SELECT MAX(ProvincePK) FROM tbl_SM_Province")).toInt();
     QSet<QString> names{QStringLiteral("ลูกค้าทั่วไป")};
@@ -524,7 +508,7 @@ void Generator::MakeGoods(const QDate& day) {
     while (items.size() > m_opt.goods)
         items.removeLast();
 
-    const AutoCodeFormat f = LoadFormat(QStringLiteral("Product"), day);
+    const AutoCodeFormat f = LoadAutoCodeFormat(m_db, AutoCodeKind::Product, day);
     for (const Item& it : items) {
         const qint64 key = m_db.NextKey(QStringLiteral("tbl_IC_Product"), QStringLiteral("ProductPK"));
         m_db.Insert(QStringLiteral("tbl_IC_Product"), {{QStringLiteral("ProductPK"), key},
@@ -971,8 +955,8 @@ void Generator::MakeDay(const QDate& day) {
 
     // The counter window loads the receipt-number format when it opens (that day's year) and the
     // postal code format at each save.
-    const AutoCodeFormat paymentFormat = LoadFormat(QStringLiteral("Payment"), day);
-    const AutoCodeFormat postFormat = LoadFormat(QStringLiteral("Post"), day);
+    const AutoCodeFormat paymentFormat = LoadAutoCodeFormat(m_db, AutoCodeKind::Payment, day);
+    const AutoCodeFormat postFormat = LoadAutoCodeFormat(m_db, AutoCodeKind::Post, day);
     Transaction tx(m_db);
     for (int m : minutes)
         MakeTransaction(day, QTime(m / 60, m % 60), paymentFormat, postFormat);
@@ -1030,12 +1014,6 @@ GenStats Generator::Run() {
 }
 
 } // namespace
-
-QString BuildAutoCode(const AutoCodeFormat& format, qint64 n) {
-    const QString digits = QStringLiteral("000000000") + QString::number(n);
-    return format.Prefix + format.Dash + format.Year +
-           (format.Digits > 0 ? digits.right(format.Digits) : QString());
-}
 
 GenStats GenerateShop(const GenOptions& options, const std::function<void(const QString&)>& progress) {
     if (QFileInfo::exists(options.outPath))

@@ -38,12 +38,3 @@ struct GenStats {
 // Throws MakeDb::BuildError or DbError on failure; the half-made file is removed then.
 GenStats GenerateShop(const GenOptions& options, const std::function<void(const QString&)>& progress);
 
-// The automatic code rule of the counter and the editors: prefix, dash, two-digit Buddhist-era year,
-// then n zero-padded to the format's digit count (only its last digits when n is longer).
-struct AutoCodeFormat {
-    QString Prefix;
-    QString Dash;
-    QString Year;
-    int Digits = 0;
-};
-QString BuildAutoCode(const AutoCodeFormat& format, qint64 n);
