@@ -56,7 +56,7 @@ INSERT INTO tbl_SV_BankDetail (BankDetailPK, BankDetailName) VALUES (1, 'ออ�
 
 -- Postal service groups 1 to 10 (11 and 12 are seeded at start-up). The counter never offers
 -- groups 2, 3 and 7 (international services, handled at the post office); the fee-band list
--- leaves out 4, 5 and 7. Groups 6 and 8 are money orders, priced by amount.
+-- shows every group. Groups 6 and 8 are money orders, priced by amount.
 INSERT INTO tbl_SV_PostGroup (PostGroupPK, ServiceFK, PostGroupName) VALUES
     (1, 1, 'จดหมายในประเทศ'),
     (2, 1, 'จดหมายระหว่างประเทศ (ทางอากาศ)'),
