@@ -1,0 +1,22 @@
+#include "counter/TenderCalc.h"
+
+TenderAmounts CalPayment(Currency total, Currency cash, Currency discount) {
+    // A discount lowers what is owed (the tender's discount box holds 0 today).
+    const Currency d = cash + discount - total;
+    if (d < Currency())
+        return {Currency(), -d};
+    return {d, Currency()};
+}
+
+qint64 PrefillCash(Currency total) {
+    // Floor of (total + 0.5): halves go up, on either side of zero.
+    const qint64 shifted = total.Raw() + Currency::Scale / 2;
+    qint64 whole = shifted / Currency::Scale;
+    if (shifted % Currency::Scale < 0)
+        --whole;
+    return whole;
+}
+
+bool TenderCanBeAccepted(Currency outstanding) {
+    return outstanding.Rounded() <= Currency();
+}

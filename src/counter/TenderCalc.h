@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ui/Currency.h"
+
+// The tender's arithmetic, apart from its boxes.
+
+struct TenderAmounts {
+    Currency change;      // what goes back to the customer
+    Currency outstanding; // what the customer still owes
+};
+
+// Cash received against the total less the discount: the change when the cash covers it, else
+// the amount still owed. Cash equal to the total gives zero in both.
+TenderAmounts CalPayment(Currency total, Currency cash, Currency discount);
+
+// The cash the tender offers at first: the total in whole baht, halves rounded up (1,234.50 gives
+// 1235, 1,234.25 gives 1234, which leaves 0.25 to pay).
+qint64 PrefillCash(Currency total);
+
+// A tender is accepted only when nothing is owed at two decimals.
+bool TenderCanBeAccepted(Currency outstanding);
