@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/ThaiDate.h"
+#include "rates/RateCore.h"
 #include "shell/common/AutoCode.h"
 
 #ifdef VELMORA_GEN_UPGRADE
@@ -76,13 +77,15 @@ double Baht(Satang s) {
 Satang ToSatang(double baht) {
     return Satang(std::llround(baht * 100.0));
 }
+Satang ToSatang(Currency c) {
+    return c.Rounded().Raw() / (Currency::Scale / 100);
+}
 
 // ---------------------------------------------------------------- the shipped rate tables
 
+// A band's bound and kind, for choosing a weight or amount; the price comes from the rate core.
 struct PostBand {
     double numberMax;
-    Satang feeOwn;
-    Satang feeCharge;
     bool checkWeight;
 };
 
@@ -93,9 +96,6 @@ struct PostService {
     QString specialName;
     bool hasFee;     // PostSpecial: its own fees are added
     bool registered; // Register: the fees of row RegisterFK are added too
-    int registerFK;
-    Satang feeOwn;
-    Satang feeCharge;
 };
 
 struct BillService {
@@ -234,19 +234,15 @@ void Generator::LoadRates() {
     Recordset rs = m_db.Query(QStringLiteral(
         "SELECT tbl_SV_PostGroup.PostGroupPK, tbl_SV_PostSpecial.PostSpecialPK, "
         "tbl_SV_PostGroup.PostGroupName, "
-        "tbl_SV_PostSpecial.PostSpecialName, tbl_SV_PostSpecial.PostSpecial, tbl_SV_PostSpecial.Register, "
-        "tbl_SV_PostSpecial.RegisterFK, tbl_SV_PostSpecial.FeeOwn, tbl_SV_PostSpecial.FeeCharge "
+        "tbl_SV_PostSpecial.PostSpecialName, tbl_SV_PostSpecial.PostSpecial, tbl_SV_PostSpecial.Register "
         "FROM tbl_SV_PostSpecial INNER JOIN tbl_SV_PostGroup ON tbl_SV_PostSpecial.PostGroupFK = "
         "tbl_SV_PostGroup.PostGroupPK "
         "ORDER BY tbl_SV_PostGroup.PostGroupPK, tbl_SV_PostSpecial.PostSpecialPK"));
     for (; !rs.Eof(); rs.MoveNext()) {
-        PostService s{
-            int(rs.Int("PostGroupPK")), int(rs.Int("PostSpecialPK")),  rs.Text("PostGroupName"),
-            rs.Text("PostSpecialName"), rs.Bool("PostSpecial"),        rs.Bool("Register"),
-            int(rs.Int("RegisterFK")),  ToSatang(rs.Double("FeeOwn")), ToSatang(rs.Double("FeeCharge"))};
+        PostService s{int(rs.Int("PostGroupPK")), int(rs.Int("PostSpecialPK")), rs.Text("PostGroupName"),
+                      rs.Text("PostSpecialName"), rs.Bool("PostSpecial"),       rs.Bool("Register")};
         m_specialByPK.insert(s.specialPK, s);
-        // The counter's service list leaves out the international groups.
-        if (s.groupPK == 2 || s.groupPK == 3 || s.groupPK == 7)
+        if (!RateCore::IsGroupOffered(s.groupPK))
             continue;
         m_postServices << s;
     }
@@ -259,12 +255,9 @@ void Generator::LoadRates() {
     }
 
     rs = m_db.Query(
-        QStringLiteral("SELECT PostGroupFK, NumberMax, FeeOwn, FeeCharge, CheckWeight FROM tbl_SV_PostFee "
-                       "ORDER BY PostFeePK"));
+        QStringLiteral("SELECT PostGroupFK, NumberMax, CheckWeight FROM tbl_SV_PostFee ORDER BY PostFeePK"));
     for (; !rs.Eof(); rs.MoveNext())
-        m_bands[int(rs.Int("PostGroupFK"))]
-            << PostBand{rs.Double("NumberMax"), ToSatang(rs.Double("FeeOwn")),
-                        ToSatang(rs.Double("FeeCharge")), rs.Bool("CheckWeight")};
+        m_bands[int(rs.Int("PostGroupFK"))] << PostBand{rs.Double("NumberMax"), rs.Bool("CheckWeight")};
 
     rs = m_db.Query(QStringLiteral("SELECT ServiceDetailPK, ServiceFK, ServiceDetailName, ServiceRate "
                                    "FROM tbl_SV_ServiceDetail ORDER BY ServiceDetailPK"));
@@ -543,31 +536,19 @@ const PostBand* Generator::FindBand(int group, double w) const {
     return nullptr;
 }
 
-// The item priced as the postal dialog prices it: the band's fees, the special service's own fees
-// when it has them, and the registration row's fees when it asks for registration.
+// The item priced by the rate core, as the postal dialog prices it.
 PostLine Generator::MakePostLine(const PostService& s, double w) {
     PostLine l{};
     l.groupFK = s.groupPK;
     l.specialFK = s.specialPK;
     l.description = s.specialName;
     l.totalCome = w;
-    const PostBand* band = FindBand(s.groupPK, w);
-    Satang own = band->feeOwn, charge = band->feeCharge;
-    if (s.hasFee) {
-        own += s.feeOwn;
-        charge += s.feeCharge;
-        if (s.registered) {
-            const auto reg = m_specialByPK.constFind(s.registerFK);
-            if (reg != m_specialByPK.constEnd()) {
-                own += reg->feeOwn;
-                charge += reg->feeCharge;
-            }
-        }
-    }
-    l.checkWeight = band->checkWeight;
-    l.feeCome = own;
-    l.feeCharge = charge;
-    l.total = own + charge + (band->checkWeight ? 0 : ToSatang(w));
+    const RateCore::PostalPrice price =
+        RateCore::PricePostalLine(m_db, s.groupPK, s.specialPK, s.hasFee, qint64(w));
+    l.checkWeight = price.checkWeight;
+    l.feeCome = ToSatang(price.postalFee);
+    l.feeCharge = ToSatang(price.extraCharge);
+    l.total = ToSatang(price.total);
     return l;
 }
 
@@ -624,20 +605,14 @@ void Generator::AddPostItems(QList<PostLine>& lines, const Customer* c) {
         }
         lines << l;
         // A money order with a notice: the counter prepares the companion item at once.
-        int compGroup = 0, compSpecial = 0;
-        if (s.specialPK == 25 || s.specialPK == 28) {
-            compGroup = 1;
-            compSpecial = 1;
-        } else if (s.specialPK == 26) {
-            compGroup = 4;
-            compSpecial = 20;
-        }
-        const auto comp = m_specialByPK.constFind(compSpecial);
+        const std::optional<RateCore::ServiceKeys> keys = RateCore::CompanionFor(s.groupPK, s.specialPK);
+        const int compGroup = keys ? keys->postGroupPK : 0;
+        const auto comp = m_specialByPK.constFind(keys ? keys->postSpecialPK : 0);
         if (compGroup && comp != m_specialByPK.constEnd() && comp->groupPK == compGroup &&
-            FindBand(compGroup, 20)) {
+            FindBand(compGroup, RateCore::CompanionWeight)) {
             PostService companion = *comp;
             companion.hasFee = false;
-            PostLine cl = MakePostLine(companion, 20);
+            PostLine cl = MakePostLine(companion, RateCore::CompanionWeight);
             cl.description = comp->groupName;
             cl.addressTo = l.addressTo;
             if (compGroup == 4)
