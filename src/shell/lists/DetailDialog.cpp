@@ -1,0 +1,294 @@
+#include "shell/lists/DetailDialog.h"
+
+#include "platform/system/Clock.h"
+#include "platform/ui/ThaiDate.h"
+#include "platform/ui/Twips.h"
+#include "shell/common/frmStatus.h"
+#include "shell/common/modPublicVar.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QValidator>
+
+namespace {
+
+// Refuses an edit (typing or pasting) that would leave the box longer than its cap. A value set by
+// the program is not validated, so it stays whole; the line edit then lets every edit of an
+// over-long text through, which is why typed characters are also checked in eventFilter.
+class TypingCap : public QValidator {
+public:
+    TypingCap(int cap, QObject* parent) : QValidator(parent), m_cap(cap) {}
+    State validate(QString& input, int&) const override {
+        return input.size() > m_cap ? Invalid : Acceptable;
+    }
+
+private:
+    int m_cap;
+};
+
+bool IsEnterKey(const QKeyEvent* e) {
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+QString ErrorText(const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+}
+
+} // namespace
+
+QString TrimSpaces(const QString& text) {
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+DetailDialog::DetailDialog(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+}
+
+void DetailDialog::Load() {
+    m_addMode = AddNewMode;
+    m_rowKey = 0;
+    WatchControls();
+    if (!m_designTwips.isEmpty())
+        setFixedSize(TwipsSize(m_designTwips.width(), m_designTwips.height()).expandedTo(sizeHint()));
+    try {
+        SetupScreen();
+        FillChoiceLists();
+        if (m_addMode) {
+            SetupAddMode();
+        } else {
+            m_rowKey = KeyToEdit();
+            if (!RecordToScreen(m_rowKey)) {
+                MessageBox::Warning(QStringLiteral("ไม่พบข้อมูลที่คุณต้องการค้นหา."));
+                m_loadFailed = true;
+            }
+        }
+    } catch (const DbError& e) {
+        MessageBox::Error(e);
+        m_loadFailed = true;
+    } catch (const std::exception& e) {
+        MessageBox::Error(0, ErrorText(e));
+        m_loadFailed = true;
+    }
+}
+
+int DetailDialog::exec() {
+    if (m_loadFailed) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void DetailDialog::WatchControls() {
+    // Every control of this window, so the window sees each key before the control does (a
+    // drop-down's pop-up is a window of its own and keeps its keys).
+    for (QWidget* w : findChildren<QWidget*>())
+        if (w->window() == this)
+            w->installEventFilter(this);
+}
+
+void DetailDialog::cmdSave_Click() {
+    if (m_loadFailed)
+        return;
+    try {
+        if (!CheckData())
+            return;
+        if (!MainConnection || !MainConnection->IsOpen())
+            throw DbError(DbError::GeneralFailure, QStringLiteral("The database is not open."));
+        Connection& conn = *MainConnection;
+        const int keyBefore = m_rowKey;
+        try {
+            Transaction t(conn);
+            if (m_addMode)
+                m_rowKey = SetupNewData(conn);
+            SaveData(conn);
+            t.Commit();
+        } catch (...) {
+            m_rowKey = keyBefore;
+            throw;
+        }
+    } catch (const DbError& e) {
+        MessageBox::Error(e);
+        return;
+    } catch (const std::exception& e) {
+        MessageBox::Error(0, ErrorText(e));
+        return;
+    }
+    ShowWaitWindow(this);
+    m_addMode = false;
+    MarkDataSaved();
+    accept();
+}
+
+void DetailDialog::cmdExit_Click() {
+    reject();
+}
+
+bool DetailDialog::Refuse(const QString& text, QWidget* focusTo) {
+    MessageBox::Warning(text);
+    if (focusTo)
+        focusTo->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void DetailDialog::ShowRecordCaption(const QString& name) {
+    setWindowTitle(QStringLiteral("รายละเอียด : ") + name.trimmed());
+}
+
+Currency DetailDialog::CheckNull(const QString& text) {
+    if (text.trimmed().isEmpty())
+        return Currency();
+    return Currency::ParseOrZero(text);
+}
+
+FieldValues DetailDialog::InsertStamps(bool withUser) {
+    const QString today = ThaiDate::ShortDate(Clock::Today());
+    FieldValues f{{QStringLiteral("DateAdded"), today}, {QStringLiteral("DateModified"), today}};
+    if (withUser) {
+        f.append({QStringLiteral("AddedByFK"), CurrentUserPK});
+        f.append({QStringLiteral("LastUserFK"), CurrentUserPK});
+    }
+    return f;
+}
+
+FieldValues DetailDialog::ChangeStamps(bool withUser) {
+    FieldValues f{{QStringLiteral("DateModified"), ThaiDate::ShortDate(Clock::Today())}};
+    if (withUser)
+        f.append({QStringLiteral("LastUserFK"), CurrentUserPK});
+    return f;
+}
+
+void DetailDialog::FillChoiceList(QComboBox* list, const QString& sql, const QVariantList& params) {
+    Recordset rs = MainConnection->Query(sql, params);
+    list->clear();
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString name = rs.Value(1).isNull() ? QString() : rs.Value(1).toString();
+        list->addItem(name.isEmpty() ? QStringLiteral(" ") : name, rs.Value(0).toInt());
+    }
+    list->setCurrentIndex(-1);
+}
+
+int DetailDialog::ChoiceKey(const QComboBox* list, int none) {
+    const QVariant key = list->currentIndex() < 0 ? QVariant() : list->currentData();
+    return key.isValid() ? key.toInt() : none;
+}
+
+bool DetailDialog::SelectChoiceKey(QComboBox* list, int key) {
+    const int index = list->findData(key);
+    list->setCurrentIndex(index);
+    return index >= 0;
+}
+
+void DetailDialog::SetMoves(QWidget* control, unsigned moves) {
+    m_moves.insert(control, moves);
+}
+
+void DetailDialog::SetupTextBox(QLineEdit* box, int cap, KeyFilterFn filter) {
+    SetMoves(box, TextMoves);
+    m_selectOnEntry.insert(box, true);
+    if (cap > 0) {
+        box->setValidator(new TypingCap(cap, box));
+        m_caps.insert(box, cap);
+    }
+    if (filter)
+        InstallKeyFilter(box, std::move(filter));
+}
+
+void DetailDialog::SetupNumberBox(QLineEdit* box, NumberBox kind, int cap, bool zeroWhenEmpty) {
+    if (kind == NumberBox::Money)
+        SetupTextBox(box, cap, [box](short& code) { return DecimalKeyOnly(code, box); });
+    else
+        SetupTextBox(box, cap, DigitKeyOnly);
+    if (zeroWhenEmpty)
+        m_zeroWhenLeft.insert(box, kind == NumberBox::Money ? 1 : 2);
+}
+
+void DetailDialog::EnableHelpKey(MsgIcon icon) {
+    m_helpKey = true;
+    m_helpIcon = icon;
+}
+
+bool DetailDialog::WindowKey(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (e->key()) {
+    case Qt::Key_F8:
+        cmdSave_Click();
+        return true;
+    case Qt::Key_Escape:
+        cmdExit_Click();
+        return true;
+    case Qt::Key_F1:
+        if (!m_helpKey)
+            return false;
+        MessageBox::Show(QStringLiteral("No help now."), AppTitle(), m_helpIcon);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DetailDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        if (WindowKey(ke))
+            return true;
+        if (const int cap = m_caps.value(watched, 0);
+            cap > 0 && !ke->text().isEmpty() && ke->text().at(0).isPrint()) {
+            const auto* box = static_cast<QLineEdit*>(watched);
+            if (box->text().size() - box->selectedText().size() + ke->text().size() > cap)
+                return true;
+        }
+        const unsigned moves = m_moves.value(watched, 0);
+        if (moves && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))) {
+            const int key = ke->key();
+            if (((moves & EnterNext) && IsEnterKey(ke)) || ((moves & DownNext) && key == Qt::Key_Down) ||
+                ((moves & RightNext) && key == Qt::Key_Right)) {
+                FocusNext();
+                return true;
+            }
+            if (((moves & UpPrevious) && key == Qt::Key_Up) ||
+                ((moves & LeftPrevious) && key == Qt::Key_Left)) {
+                FocusPrevious();
+                return true;
+            }
+        }
+    } else if (e->type() == QEvent::FocusIn && m_selectOnEntry.contains(watched)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        // After the box's own focus handling, which may place the cursor.
+        QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+    } else if (e->type() == QEvent::FocusOut && m_zeroWhenLeft.contains(watched)) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        const QString t = box->text().trimmed();
+        const bool money = m_zeroWhenLeft.value(watched) == 1;
+        if (t.isEmpty() || (money && Currency::Parse(t).value_or(Currency::FromInt(1)).IsZero()))
+            box->setText(QStringLiteral("0"));
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void DetailDialog::keyPressEvent(QKeyEvent* e) {
+    if (WindowKey(e))
+        return;
+    QDialog::keyPressEvent(e);
+}
+
+void DetailDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+    if (m_firstFocus)
+        m_firstFocus->setFocus(Qt::OtherFocusReason);
+}
