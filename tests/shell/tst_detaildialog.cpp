@@ -31,6 +31,8 @@ public:
     QPushButton* cmdExit = new QPushButton(QStringLiteral("&ปิดหน้าจอ Esc"), this);
     int setupAddModeRuns = 0;
 
+    bool Copy() { return ConfirmCopyAsNew(QStringLiteral("คัดลอก?")); }
+
     frmThingDetail() {
         txtName->setObjectName(QStringLiteral("txtName"));
         txtFee->setObjectName(QStringLiteral("txtFee"));
@@ -131,6 +133,7 @@ private Q_SLOTS:
 
     void addSavesUnderNextKeyWithStamps();
     void editLoadsAndUpdatesOnlyItsRow();
+    void copyAsNewInsertsAndKeepsTheSource();
     void refusedCheckWritesNothing();
     void failedWriteRollsBackAndKeepsTheDialogOpen();
     void unloadableRowClosesWithoutShowing_data();
@@ -212,6 +215,23 @@ void TestDetailDialog::editLoadsAndUpdatesOnlyItsRow() {
                                   "AND LastUserFK = 5 AND DateModified = '26/12/69'")),
              qint64(1));
     QCOMPARE(Count(), qint64(3));
+}
+
+void TestDetailDialog::copyAsNewInsertsAndKeepsTheSource() {
+    AddNewMode = false;
+    PickedPK = 1;
+    frmThingDetail dlg;
+    MessageBox::SetNextAnswer(MsgAnswer::Cancel);
+    QVERIFY(!dlg.Copy());
+    QVERIFY(!dlg.IsAddMode());
+    QCOMPARE(MessageBox::Records().first().title, QStringLiteral("ยืนยันการคัดลอกข้อมูล"));
+    MessageBox::SetNextAnswer(MsgAnswer::Ok);
+    QVERIFY(dlg.Copy());
+    QVERIFY(dlg.IsAddMode());
+    QCOMPARE(dlg.RowKey(), 0);
+    dlg.cmdSave_Click();
+    QCOMPARE(Count(QStringLiteral("ThingPK = 8 AND ThingName = 'A' AND Fee = 1 AND GroupFK = 1")), qint64(1));
+    QCOMPARE(Count(QStringLiteral("ThingPK = 1 AND ThingName = 'A' AND DateModified = 'x'")), qint64(1));
 }
 
 void TestDetailDialog::refusedCheckWritesNothing() {

@@ -134,6 +134,14 @@ void DetailDialog::cmdExit_Click() {
     reject();
 }
 
+bool DetailDialog::ConfirmCopyAsNew(const QString& question) {
+    if (!MessageBox::Confirm(question, QStringLiteral("ยืนยันการคัดลอกข้อมูล")))
+        return false;
+    m_addMode = true;
+    m_rowKey = 0;
+    return true;
+}
+
 bool DetailDialog::Refuse(const QString& text, QWidget* focusTo) {
     MessageBox::Warning(text);
     if (focusTo)

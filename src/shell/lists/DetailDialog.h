@@ -37,6 +37,10 @@
 //       void SaveData(Connection& c) override;       // insert (IsAddMode()) or update RowKey()
 //   };
 //
+// Copy as new (a cmdCopy click): if (ConfirmCopyAsNew(question)) { setWindowTitle(...); ... }.
+// Control helpers usable from any override: Refuse, ShowRecordCaption, CheckNull, InsertStamps /
+// ChangeStamps, FillChoiceList / ChoiceKey / SelectChoiceKey, TrimSpaces (below).
+//
 // Opening: the opener sets AddNewMode (and the key to edit) and DataSaved = false, then shows the
 // dialog by class name through frmMain::ShowModalForm, which makes a new instance for every
 // opening and deletes it after exec() returns; the opener reloads when DataSaved is true.
@@ -135,8 +139,10 @@ protected:
 
     // Runs the load; the last call of a subclass constructor.
     void Load();
-    // Switches to add mode (copy as new): the next save inserts under a new key.
-    void SetAddMode() { m_addMode = true; }
+    // Copy as new: asks the question (title "ยืนยันการคัดลอกข้อมูล", OK/Cancel, Cancel the
+    // default). OK switches to add mode, so the next save inserts the shown values under a new
+    // key and the loaded row stays as it was; returns true then. The caller sets the caption.
+    bool ConfirmCopyAsNew(const QString& question);
     // Shows a refused check: warning box (title "รายงานสถานะ"), focus to the control; returns
     // false so CheckData can return Refuse(...).
     bool Refuse(const QString& text, QWidget* focusTo);
