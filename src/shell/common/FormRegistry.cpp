@@ -1,5 +1,7 @@
 #include "shell/common/FormRegistry.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QHash>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -101,8 +103,14 @@ bool IsFormLoaded(const QString& name) {
     return FormRegistry::Loaded(name) != nullptr;
 }
 
-void CloseAllForms() {
+void CloseAllForms(const QWidget* keep) {
     for (QWidget* w : FormRegistry::LoadedForms())
-        if (w->objectName() != QLatin1String("frmMain"))
+        if (w != keep && w->objectName() != QLatin1String("frmMain"))
             FormRegistry::Unload(w);
+}
+
+bool AskCloseAllForms() {
+    return MessageBox::Show(QStringLiteral("คุณอนุญาตให้ระบบทำการปิดหน้าต่างในโปรแกรมทุกตัว?"),
+                            QStringLiteral("ยืนยันการปิดโปรแกรม"), MsgIcon::Question, MsgButtons::OkCancel,
+                            MsgAnswer::Cancel) == MsgAnswer::Ok;
 }

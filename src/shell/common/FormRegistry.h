@@ -38,5 +38,8 @@ public:
 
 // True when a loaded window of that name exists; names compare without regard to case.
 bool IsFormLoaded(const QString& name);
-// Unloads every loaded window except the main window "frmMain", one by one in load order.
-void CloseAllForms();
+// Unloads every loaded window except the main window "frmMain" (and keep, when given: a dialog
+// that closes the others and goes on), one by one in load order.
+void CloseAllForms(const QWidget* keep = nullptr);
+// The question asked before every window is closed for a database operation; true on OK.
+bool AskCloseAllForms();

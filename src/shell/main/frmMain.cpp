@@ -325,9 +325,7 @@ void frmMain::ShowCounterOrRecords() {
 }
 
 bool frmMain::AskCloseAllForms() {
-    return MessageBox::Show(QStringLiteral("คุณอนุญาตให้ระบบทำการปิดหน้าต่างในโปรแกรมทุกตัว?"),
-                            QStringLiteral("ยืนยันการปิดโปรแกรม"), MsgIcon::Question, MsgButtons::OkCancel,
-                            MsgAnswer::Cancel) == MsgAnswer::Ok;
+    return ::AskCloseAllForms();
 }
 
 void frmMain::ShowHelp() {
