@@ -99,6 +99,22 @@ QList<Choice> Choices(Connection& db, const QString& sql, const QVariantList& pa
     return list;
 }
 
+// A write's transaction: its own, or the caller's when one is open (a dialog's save).
+class WriteScope {
+public:
+    explicit WriteScope(Connection& db) {
+        if (!db.InTransaction())
+            m_tx.emplace(db);
+    }
+    void Commit() {
+        if (m_tx)
+            m_tx->Commit();
+    }
+
+private:
+    std::optional<Transaction> m_tx;
+};
+
 int Count(Connection& db, const QString& sql, const QVariantList& params) {
     return db.Scalar(sql, params).toInt();
 }
@@ -370,7 +386,7 @@ std::optional<BandRecord> LoadBand(Connection& db, int postFeePK) {
     return b;
 }
 
-int SaveBand(Connection& db, const BandRecord& band, bool addNew) {
+int SaveBand(Connection& db, const BandRecord& band, bool addNew, int newKey) {
     const QString table = QStringLiteral("tbl_SV_PostFee");
     const QString today = Today();
     FieldValues fields{{QStringLiteral("PostGroupFK"), band.postGroupFK},
@@ -384,10 +400,10 @@ int SaveBand(Connection& db, const BandRecord& band, bool addNew) {
                        {QStringLiteral("FeeCharge"), Stored(band.feeCharge)},
                        {QStringLiteral("VatInclude"), band.vatInclude ? 1 : 0},
                        {QStringLiteral("DateModified"), today}};
-    Transaction tx(db);
+    WriteScope tx(db);
     int key = band.postFeePK;
     if (addNew) {
-        key = NextKey(db, RateTable::PostFee);
+        key = newKey > 0 ? newKey : NextKey(db, RateTable::PostFee);
         fields.prepend({QStringLiteral("DateAdded"), today});
         fields.prepend({QStringLiteral("PostFeePK"), key});
         db.Insert(table, fields);
@@ -428,7 +444,7 @@ std::optional<SpecialRecord> LoadSpecial(Connection& db, int postSpecialPK) {
     return s;
 }
 
-int SaveSpecial(Connection& db, const SpecialRecord& special, bool addNew) {
+int SaveSpecial(Connection& db, const SpecialRecord& special, bool addNew, int newKey) {
     const QString table = QStringLiteral("tbl_SV_PostSpecial");
     const QString today = Today();
     FieldValues fields{{QStringLiteral("PostGroupFK"), special.postGroupFK},
@@ -441,7 +457,7 @@ int SaveSpecial(Connection& db, const SpecialRecord& special, bool addNew) {
                        {QStringLiteral("FeeCharge"), Stored(special.feeCharge)},
                        {QStringLiteral("VatInclude"), special.vatInclude ? 1 : 0},
                        {QStringLiteral("DateModified"), today}};
-    Transaction tx(db);
+    WriteScope tx(db);
     int key = special.postSpecialPK;
     if (addNew) {
         // The copy is offered at the counter under its source's name with its source's add-on and
@@ -454,7 +470,7 @@ int SaveSpecial(Connection& db, const SpecialRecord& special, bool addNew) {
             RowGone(table, special.postSpecialPK);
         for (const QString& column : src.FieldNames())
             fields << qMakePair(column, src.Value(column));
-        key = NextKey(db, RateTable::PostSpecial);
+        key = newKey > 0 ? newKey : NextKey(db, RateTable::PostSpecial);
         fields.prepend({QStringLiteral("DateAdded"), today});
         fields.prepend({QStringLiteral("PostSpecialPK"), key});
         db.Insert(table, fields);
@@ -492,7 +508,8 @@ std::optional<ServiceDetailRecord> LoadServiceDetail(Connection& db, int service
     return s;
 }
 
-int SaveServiceDetail(Connection& db, const ServiceDetailRecord& service, bool addNew, int userPK) {
+int SaveServiceDetail(Connection& db, const ServiceDetailRecord& service, bool addNew, int userPK,
+                      int newKey) {
     const QString table = QStringLiteral("tbl_SV_ServiceDetail");
     const QString today = Today();
     FieldValues fields{{QStringLiteral("ServiceDetailName"), service.serviceDetailName.trimmed()},
@@ -500,10 +517,10 @@ int SaveServiceDetail(Connection& db, const ServiceDetailRecord& service, bool a
                        {QStringLiteral("ServiceFK"), service.serviceFK},
                        {QStringLiteral("DateModified"), today},
                        {QStringLiteral("LastUserFK"), userPK}};
-    Transaction tx(db);
+    WriteScope tx(db);
     int key = service.serviceDetailPK;
     if (addNew) {
-        key = NextKey(db, RateTable::ServiceDetail);
+        key = newKey > 0 ? newKey : NextKey(db, RateTable::ServiceDetail);
         fields.prepend({QStringLiteral("AddedByFK"), userPK});
         fields.prepend({QStringLiteral("DateAdded"), today});
         fields.prepend({QStringLiteral("ServiceDetailPK"), key});
@@ -525,7 +542,7 @@ DeleteCheck CheckServiceDelete(Connection& db, int serviceDetailPK) {
 }
 
 DeleteCheck DeleteServiceDetail(Connection& db, int serviceDetailPK) {
-    Transaction tx(db);
+    WriteScope tx(db);
     const DeleteCheck check = CheckDelete(db, serviceDetailPK);
     if (check.refusal != DeleteCheck::Refusal::None)
         return check;

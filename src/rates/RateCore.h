@@ -11,6 +11,8 @@
 // - Failures throw DbError (number and description for the standard "Error : " box). A write
 //   that finds no row to change (the row was removed meanwhile) throws DbError with the number
 //   RateCore::RowNotFound, so the caller reports it and nothing is taken as saved.
+// - Writes of several statements run in one transaction: their own, or the caller's when the
+//   caller already opened one (a dialog saving through DetailDialog).
 // - Money is Currency (exact); stored money is baht rounded to two decimals. Stamps are today
 //   (Clock::Today()) as short-date text; user keys are passed in (CurrentUserPK).
 //
@@ -46,7 +48,7 @@
 //                                        ServiceRate (services), DateModified, LastUserFK
 //   GroupChoices, SpecialChoices, KindChoices      the dialogs' choice lists, each item with its key
 //   LoadBand, LoadSpecial, LoadServiceDetail       one row for a dialog, or nullopt
-//   SaveBand, SaveSpecial, SaveServiceDetail       a dialog's save in one transaction; returns the key
+//   SaveBand, SaveSpecial, SaveServiceDetail       a dialog's save; returns the key
 //   CountBandsNamed, CountSpecialPair, CountServicesNamed   the dialogs' duplicate counts
 //   CheckServiceDelete(db, key)          why a service row may not be deleted (before asking)
 //   DeleteServiceDetail(db, key)         checks again and deletes in one transaction
@@ -191,9 +193,9 @@ struct BandRecord {
 };
 // The band joined to its group; nullopt when either is missing.
 std::optional<BandRecord> LoadBand(Connection& db, int postFeePK);
-// Inserts under the next key (DateAdded and DateModified today) or updates row postFeePK
-// (DateModified today). The dialog never writes ZoneFK or the user keys.
-int SaveBand(Connection& db, const BandRecord& band, bool addNew);
+// Inserts under newKey, or the next key when newKey is 0 (DateAdded and DateModified today), or
+// updates row postFeePK (DateModified today). The dialog never writes ZoneFK or the user keys.
+int SaveBand(Connection& db, const BandRecord& band, bool addNew, int newKey = 0);
 // Bands of any group whose PostFeeName equals the trimmed name.
 int CountBandsNamed(Connection& db, const QString& name);
 
@@ -210,10 +212,10 @@ struct SpecialRecord {
     bool vatInclude = false;
 };
 std::optional<SpecialRecord> LoadSpecial(Connection& db, int postSpecialPK);
-// Updates row postSpecialPK, or (addNew) inserts a copy of it under the next key: the copy takes
-// PostSpecialName, PostSpecial, RegisterFK, PostSpecialLocked, CheckWeight and ZoneFK from the
-// row copied and the rest from the record.
-int SaveSpecial(Connection& db, const SpecialRecord& special, bool addNew);
+// Updates row postSpecialPK, or (addNew) inserts a copy of it under newKey (0: the next key): the
+// copy takes PostSpecialName, PostSpecial, RegisterFK, PostSpecialLocked, CheckWeight and ZoneFK
+// from the row copied and the rest from the record.
+int SaveSpecial(Connection& db, const SpecialRecord& special, bool addNew, int newKey = 0);
 // Rows of the group that carry the service identity.
 int CountSpecialPair(Connection& db, int postGroupFK, int postSpecialFK);
 
@@ -226,8 +228,9 @@ struct ServiceDetailRecord {
 };
 std::optional<ServiceDetailRecord> LoadServiceDetail(Connection& db, int serviceDetailPK);
 // Stores the trimmed name, the rate and the kind key; stamps DateModified and LastUserFK, and on
-// insert DateAdded and AddedByFK.
-int SaveServiceDetail(Connection& db, const ServiceDetailRecord& service, bool addNew, int userPK);
+// insert (under newKey, 0: the next key) DateAdded and AddedByFK.
+int SaveServiceDetail(Connection& db, const ServiceDetailRecord& service, bool addNew, int userPK,
+                      int newKey = 0);
 // Rows of any kind whose ServiceDetailName equals the trimmed name.
 int CountServicesNamed(Connection& db, const QString& name);
 

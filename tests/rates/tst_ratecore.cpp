@@ -348,6 +348,14 @@ void TestRateCore::bandSaveStoresTheChosenGroupKey() {
     QCOMPARE(rs.Text(QStringLiteral("DateModified")), kToday);
     QCOMPARE(CountBandsNamed(db, QStringLiteral(" ใหม่ ")), 2);
 
+    // Inside a caller's transaction the save joins it: a rollback takes the insert back.
+    {
+        Transaction tx(db);
+        QCOMPARE(SaveBand(db, *band, true, 7), 7);
+        QVERIFY(LoadBand(db, 7));
+    }
+    QVERIFY(!LoadBand(db, 7));
+
     band->postFeePK = 99; // gone meanwhile
     QVERIFY_THROWS_EXCEPTION(DbError, SaveBand(db, *band, false));
 }
