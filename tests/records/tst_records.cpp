@@ -1,6 +1,8 @@
 #include "FixtureDb.h"
+#include "WindowTest.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
@@ -10,13 +12,13 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SendKeys.h"
-#include "records/ListCells.h"
-#include "records/ListFilter.h"
 #include "records/RegisterRecordsForms.h"
 #include "records/frmPAYMain.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
+#include "shell/lists/ListCells.h"
+#include "shell/lists/ListFilter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,8 +49,12 @@ struct CounterSeen {
 CounterSeen g_counter;
 // The counter's factory while a test wants one; without it the counter is not built.
 bool g_counterBuilt = false;
+// The counter's factory fails while a test wants it to.
+bool g_counterThrows = false;
 
 QWidget* MakeCounter() {
+    if (g_counterThrows)
+        throw DbError(3001, QStringLiteral("the counter cannot load"));
     if (!g_counterBuilt)
         return nullptr;
     ++g_counter.loads;
@@ -104,6 +111,11 @@ private Q_SLOTS:
     void enterInDatePickerMovesFocusOnce();
     void reloadsOnActivationAfterSave();
     void closeReleasesAndNextLoadStartsAfresh();
+    void failingCommandShowsErrorBox_data();
+    void failingCommandShowsErrorBox();
+    void deleteAdvancesSaveCounter();
+    void opensMaximisedInMainWindow();
+    void viewsPopUpCarriesPlainCheckMark();
 
 private:
     frmPAYMain* Open();
@@ -124,10 +136,6 @@ private:
 void TestRecords::initTestCase() {
     RegisterRecordsForms();
     FormRegistry::Register(QStringLiteral("frmPaymentMain"), MakeCounter);
-    MessageBox::SetTestMode(true);
-    FileDialog::SetTestMode(true);
-    Shell::SetTestMode(true);
-    frmStatus::SetDurationMs(0);
 }
 
 void TestRecords::AddPayment(qint64 pk, const QString& id, qint64 customer, const QDate& day, double total,
@@ -141,13 +149,8 @@ void TestRecords::AddPayment(qint64 pk, const QString& id, qint64 customer, cons
 }
 
 void TestRecords::init() {
-    ResetPublicVars();
+    ResetSeams();
     g_counter = {};
-    MessageBox::ClearRecords();
-    MessageBox::ClearAnswers();
-    FileDialog::ClearRecords();
-    Shell::ClearOpened();
-    Clock::Reset();
     Clock::SetBusinessDate(kDay2);
     m_dir = new QTemporaryDir;
     const QString path = CreateFixtureDatabase(m_dir->path());
@@ -204,12 +207,11 @@ void TestRecords::init() {
 }
 
 void TestRecords::cleanup() {
-    CloseAllForms();
-    FlushSendKeys();
-    MainConnection.reset();
+    ResetSeams();
     delete m_dir;
     m_dir = nullptr;
     g_counterBuilt = false;
+    g_counterThrows = false;
 }
 
 frmPAYMain* TestRecords::Open() {
@@ -894,3 +896,86 @@ void TestRecords::closeReleasesAndNextLoadStartsAfresh() {
 
 QTEST_MAIN(TestRecords)
 #include "tst_records.moc"
+
+void TestRecords::failingCommandShowsErrorBox_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("tool bar") << false;
+    QTest::newRow("F3") << true;
+}
+
+void TestRecords::failingCommandShowsErrorBox() {
+    QFETCH(bool, byKey);
+    g_counterThrows = true;
+    frmPAYMain* w = Open();
+    if (byKey)
+        QTest::keyClick(Search(w), Qt::Key_F3);
+    else
+        w->Execute(frmPAYMain::ID_ADD);
+    QCOMPARE(MessageBox::Records().size(), 1);
+    const auto& box = MessageBox::Records().first();
+    QCOMPARE(box.text, QStringLiteral("Error : 3001\nthe counter cannot load"));
+    QCOMPARE(box.title, QStringLiteral("รายงานความผิดพลาด"));
+    // The window goes on working after the failure.
+    w->Execute(512);
+    QCOMPARE(Grid(w)->RowCount(), 3);
+}
+
+void TestRecords::deleteAdvancesSaveCounter() {
+    frmPAYMain* w = Open();
+    SetRange(w, kDay1, kDay2);
+    w->Execute(512);
+    const quint64 before = DataSavedCount;
+    MainConnection->Execute(QStringLiteral("CREATE TRIGGER keep_header BEFORE DELETE ON tbl_SV_Payment "
+                                           "BEGIN SELECT RAISE(ABORT, 'header is locked'); END"));
+    Grid(w)->SetCurrentCell(2, 4); // RC001
+    MessageBox::SetNextAnswer(MsgAnswer::Ok);
+    w->DeleteData();
+    QCOMPARE(DataSavedCount, before); // nothing deleted, nothing to reload
+    MainConnection->Execute(QStringLiteral("DROP TRIGGER keep_header"));
+    Grid(w)->SetCurrentCell(2, 4);
+    MessageBox::SetNextAnswer(MsgAnswer::Ok);
+    w->DeleteData();
+    QCOMPARE(RowsOf(QStringLiteral("tbl_SV_Payment"), 1), 0);
+    // Other lists see the delete as they see a save; this one has reloaded already.
+    QCOMPARE(DataSavedCount, before + 1);
+    QCOMPARE(Grid(w)->RowCount(), 3);
+}
+
+void TestRecords::opensMaximisedInMainWindow() {
+    // Hosted as the main window hosts its children: shown, then activated.
+    QMdiArea area;
+    area.resize(900, 600);
+    FormRegistry::SetChildHost([&area](QWidget* form) {
+        QMdiSubWindow* sub = area.addSubWindow(form);
+        form->show();
+        sub->show();
+        area.setActiveSubWindow(sub);
+    });
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    frmPAYMain* w = Open();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    QVERIFY(sub);
+    QTRY_VERIFY(sub->isMaximized());
+    // Made normal and activated again, it is maximised again.
+    auto* other = area.addSubWindow(new QWidget);
+    other->show();
+    sub->showNormal();
+    area.setActiveSubWindow(other);
+    area.setActiveSubWindow(sub);
+    QTRY_VERIFY(sub->isMaximized());
+}
+
+void TestRecords::viewsPopUpCarriesPlainCheckMark() {
+    frmPAYMain* w = Open();
+    w->Execute(515);
+    auto* views = w->findChild<QMenu*>(QStringLiteral("mnuViews"));
+    QVERIFY(views);
+    emit views->aboutToShow();
+    QCOMPARE(views->actions().size(), 13);
+    for (QAction* a : views->actions()) {
+        QVERIFY(a->icon().isNull());
+        QVERIFY(a->isCheckable());
+        QCOMPARE(a->isChecked(), a->data().toInt() == 515);
+    }
+}

@@ -1,8 +1,9 @@
-#include "records/ListCells.h"
+#include "shell/lists/ListCells.h"
 
 #include "platform/ui/ThaiDate.h"
 
 #include <QTime>
+#include <cmath>
 
 namespace {
 
@@ -52,4 +53,36 @@ QDate StoredDay(const QVariant& value) {
     if (value.typeId() == QMetaType::QDate)
         return value.toDate();
     return QDate::fromString(value.toString().left(10), Qt::ISODate);
+}
+
+QString CellText(const QVariant& stored) {
+    return stored.isNull() ? QString() : stored.toString();
+}
+
+QVariant CellMoney(const QVariant& stored) {
+    return stored.isNull() ? QVariant(0.0) : QVariant(stored.toDouble());
+}
+
+QVariant CellCount(const QVariant& stored) {
+    return stored.isNull() ? QVariant(0) : QVariant(stored.toLongLong());
+}
+
+qint64 KeyFromText(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return 0;
+    return qint64(std::llround(v));
+}
+
+QVariant DayCache::Day(const QVariant& stored) {
+    if (stored.isNull())
+        return {};
+    const QString text = stored.toString();
+    if (text == m_lastText)
+        return m_lastDay;
+    m_lastText = text;
+    const QDate d = StoredDay(stored);
+    m_lastDay = d.isValid() ? QVariant(d) : QVariant(text);
+    return m_lastDay;
 }

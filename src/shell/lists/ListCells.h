@@ -1,6 +1,7 @@
 #pragma once
 
-// Cell texts that the lists of saved transaction lines share.
+// Cell values that the lists share: the texts of saved transaction lines and the conversions of
+// stored values to grid cells.
 
 #include <QDate>
 #include <QString>
@@ -19,3 +20,26 @@ QString ReferenceWithNumber(const QString& reference, const QString& number);
 
 // The day of a stored DatePayment ('yyyy-MM-dd'); an invalid date when it holds none.
 QDate StoredDay(const QVariant& value);
+
+// A stored text or number as a cell: "" for NULL.
+QString CellText(const QVariant& stored);
+// A stored amount as a cell: 0 for NULL.
+QVariant CellMoney(const QVariant& stored);
+// A stored whole number as a cell: 0 for NULL.
+QVariant CellCount(const QVariant& stored);
+
+// Reads a key cell the way the counter does: the number the text holds, rounded to a whole
+// number; 0 for blanks or text that is no number.
+qint64 KeyFromText(const QString& text);
+
+// DatePayment text to a day cell (the text itself when it holds no day, NULL for NULL),
+// remembering the last conversion: the rows of one day follow each other, so most rows reuse
+// the previous one.
+class DayCache {
+public:
+    QVariant Day(const QVariant& stored);
+
+private:
+    QString m_lastText;
+    QVariant m_lastDay;
+};

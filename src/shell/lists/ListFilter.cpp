@@ -1,4 +1,4 @@
-#include "records/ListFilter.h"
+#include "shell/lists/ListFilter.h"
 
 #include "platform/db/Connection.h"
 
