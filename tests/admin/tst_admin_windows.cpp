@@ -6,16 +6,24 @@
 #include "admin/DatabaseMaintenance.h"
 #include "admin/frmBackupRestore.h"
 #include "admin/frmCompact.h"
+#include "admin/frmSetup.h"
+#include "admin/frmUserDetail.h"
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RegistryStore.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/common/PasswordHash.h"
+#include "shell/common/frmStatus.h"
 #include "shell/common/gOpenDB.h"
 #include "shell/common/modPublicVar.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -30,6 +38,25 @@ QStringList LogLines(const QString& folder) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+QString StoredHash() {
+    return MainConnection->Scalar(QStringLiteral("SELECT Password FROM tbl_SM_User WHERE PK = 1")).toString();
+}
+
+template <class T> T* Child(QWidget& w, const char* name) {
+    T* c = w.findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("no control %s", name);
+    return c;
+}
+
+void Type(QWidget& w, const char* box, const QString& text) {
+    Child<QLineEdit>(w, box)->setText(text);
+}
+
+void Save(QWidget& w) {
+    QTest::mouseClick(Child<QPushButton>(w, "cmdSave"), Qt::LeftButton);
 }
 
 QString Marker(const QString& path) {
@@ -64,6 +91,11 @@ private slots:
         DbMaintenance::SetCompactHook({});
         OpenDataBase();
         CurrentUserID = QStringLiteral("admin");
+        CurrentUserPK = 1;
+        CurrentUserName = QStringLiteral("ผู้ดูแลระบบ");
+        CurrentUserPassword = StoredHash();
+        AddNewMode = false;
+        frmStatus::SetDurationMs(0);
         MainConnection->Execute(QStringLiteral("CREATE TABLE marker (v TEXT)"));
         MainConnection->Execute(QStringLiteral("INSERT INTO marker VALUES ('old')"));
     }
@@ -216,6 +248,165 @@ private slots:
         QCOMPARE(m_ended, -1);
         QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(), QStringLiteral("new"));
         QVERIFY(LogLines(m_folder).isEmpty());
+    }
+
+    void passwordChangeStoresOnlyTheNewHash() {
+        frmUserDetail dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("เปลี่ยนรหัสผ่าน"));
+        QCOMPARE(Child<QLineEdit>(dlg, "txtUserID")->text(), QStringLiteral("admin"));
+        QVERIFY(Child<QLineEdit>(dlg, "txtUserID")->isReadOnly());
+        Type(dlg, "txtOldPassword", QStringLiteral("ADMIN"));
+        Type(dlg, "txtNewPassword", QStringLiteral("Secret9"));
+        Type(dlg, "txtConfirmPassword", QStringLiteral("secret9"));
+        Type(dlg, "txtCompleteName", QStringLiteral("  สมชาย ใจดี  "));
+        Save(dlg);
+        QVERIFY2(MessageBox::Records().isEmpty(), qPrintable(MessageBox::Records().value(0).text));
+        const QString hash = StoredHash();
+        QVERIFY(VerifyPassword(QStringLiteral("SECRET9"), hash));
+        QVERIFY(!VerifyPassword(QStringLiteral("admin"), hash));
+        QCOMPARE(CurrentUserPassword, hash);
+        QCOMPARE(CurrentUserPK, 1);
+        QCOMPARE(CurrentUserName, QStringLiteral("สมชาย ใจดี"));
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT CompleteName FROM tbl_SM_User WHERE PK = 1")).toString(),
+                 QStringLiteral("สมชาย ใจดี"));
+        // Neither clear text is anywhere on disk.
+        CloseDataBase();
+        for (const QString& file : QDir(m_folder).entryList(QDir::Files)) {
+            QFile f(QDir(m_folder).filePath(file));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll().toLower();
+            QVERIFY2(!bytes.contains("secret9"), qPrintable(file));
+        }
+        OpenDataBase();
+    }
+
+    void refusedPasswordWritesNothing_data() {
+        QTest::addColumn<QString>("oldPassword");
+        QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wrong old") << "wrong" << "abc1" << "abc1" << "รหัสผ่านเดิมไม่ถูกต้อง กรุณาป้อนใหม่อีกครั้งด้วย.";
+        QTest::newRow("no old") << "" << "abc1" << "abc1" << "กรุณาป้อนรหัสผ่านเดิมให้เรียบร้อยก่อนด้วย.";
+        QTest::newRow("blank new") << "admin" << "   " << "   " << "กรุณาป้อนรหัสผ่านใหม่ให้เรียบร้อยก่อนด้วย.";
+        QTest::newRow("mistyped confirmation")
+            << "admin" << "abc1" << "abc2" << "รหัสผ่านใหม่กับการยืนยันรหัสผ่านไม่ตรงกัน กรุณาป้อนใหม่อีกครั้งด้วย.";
+    }
+    void refusedPasswordWritesNothing() {
+        QFETCH(QString, oldPassword);
+        QFETCH(QString, newPassword);
+        QFETCH(QString, confirm);
+        QFETCH(QString, message);
+        const QString before = StoredHash();
+        frmUserDetail dlg;
+        Type(dlg, "txtOldPassword", oldPassword);
+        Type(dlg, "txtNewPassword", newPassword);
+        Type(dlg, "txtConfirmPassword", confirm);
+        Save(dlg);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().text, message);
+        QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
+        QCOMPARE(StoredHash(), before);
+        QCOMPARE(CurrentUserPassword, before);
+        for (const char* box : {"txtOldPassword", "txtNewPassword", "txtConfirmPassword"})
+            QVERIFY(Child<QLineEdit>(dlg, box)->text().isEmpty());
+    }
+
+    void addedUserLeavesTheLogInAlone() {
+        AddNewMode = true;
+        {
+            frmUserDetail dlg;
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("เพิ่มข้อมูลรายชื่อผู้ใช้งานใหม่"));
+            Type(dlg, "txtUserID", QStringLiteral("ADMIN"));
+            Type(dlg, "txtNewPassword", QStringLiteral("pw1"));
+            Type(dlg, "txtConfirmPassword", QStringLiteral("pw1"));
+            Save(dlg);
+            QCOMPARE(MessageBox::Records().size(), 1); // the name is taken, whatever its case
+            QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM tbl_SM_User")).toInt(), 1);
+            MessageBox::ClearRecords();
+            Type(dlg, "txtUserID", QStringLiteral("clerk"));
+            Type(dlg, "txtNewPassword", QStringLiteral("pw1"));
+            Type(dlg, "txtConfirmPassword", QStringLiteral("pw1"));
+            Save(dlg);
+            QVERIFY(MessageBox::Records().isEmpty());
+        }
+        QCOMPARE(CurrentUserPK, 1);
+        QCOMPARE(CurrentUserID, QStringLiteral("admin"));
+        const QString hash =
+            MainConnection->Scalar(QStringLiteral("SELECT Password FROM tbl_SM_User WHERE UserID = 'clerk'")).toString();
+        QVERIFY(VerifyPassword(QStringLiteral("PW1"), hash));
+    }
+
+    void settingsLoadAndSave() {
+        frmSetup dlg;
+        QCOMPARE(Child<QLineEdit>(dlg, "txtCompanyName")->text(), QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต"));
+        QCOMPARE(Child<QLineEdit>(dlg, "txtPaymentPrefix")->text(), QStringLiteral("RC"));
+        QVERIFY(Child<QCheckBox>(dlg, "chkPaymentMinus")->isChecked());
+        QCOMPARE(Child<QComboBox>(dlg, "cmbPostLength")->currentIndex(), 1);
+        QVERIFY(Child<QRadioButton>(dlg, "optPrintSize_0")->isChecked());
+        Type(dlg, "txtCompanyName", QStringLiteral("ร้านสมใจ"));
+        Type(dlg, "txtPostCode", QStringLiteral("10200"));
+        Type(dlg, "txtCustomerPrefix", QStringLiteral("CUS"));
+        Child<QComboBox>(dlg, "cmbCustomerLength")->setCurrentIndex(4);
+        Child<QRadioButton>(dlg, "optPrintSize_3")->setChecked(true);
+        Child<QCheckBox>(dlg, "chkAutoPrintBill")->setChecked(true);
+        Save(dlg);
+        QVERIFY2(MessageBox::Records().isEmpty(), qPrintable(MessageBox::Records().value(0).text));
+        Recordset rs = MainConnection->Query(QStringLiteral("SELECT * FROM tbl_SM_System WHERE SetupID = 1"));
+        QCOMPARE(rs.Text(QStringLiteral("CompanyName")), QStringLiteral("ร้านสมใจ"));
+        QCOMPARE(rs.Text(QStringLiteral("PostCode")), QStringLiteral("10200"));
+        QCOMPARE(rs.Text(QStringLiteral("CustomerPrefix")), QStringLiteral("CUS"));
+        QCOMPARE(rs.Value(QStringLiteral("CustomerLength")).toInt(), 4);
+        QCOMPARE(rs.Value(QStringLiteral("PrintSize")).toInt(), 3);
+        QCOMPARE(rs.Value(QStringLiteral("AutoPrintBill")).toInt(), 1);
+        QCOMPARE(rs.Value(QStringLiteral("ProvinceFK")).toInt(), 2);
+        QCOMPARE(rs.Text(QStringLiteral("DateModified")), QStringLiteral("26/12/69"));
+        QCOMPARE(rs.Value(QStringLiteral("LastUserFK")).toInt(), 1);
+    }
+
+    void settingsRefusals_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pasted digits in a prefix") << "txtPostPrefix" << "P1";
+        QTest::newRow("prefix of five letters") << "txtProductPrefix" << "ABCDE";
+        QTest::newRow("post code of four digits") << "txtPostCode" << "1020";
+    }
+    void settingsRefusals() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        const QString before =
+            MainConnection->Scalar(QStringLiteral("SELECT DateModified FROM tbl_SM_System WHERE SetupID = 1")).toString();
+        frmSetup dlg;
+        dlg.findChild<QLineEdit*>(box)->setText(text);
+        Save(dlg);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT DateModified FROM tbl_SM_System WHERE SetupID = 1")).toString(),
+                 before);
+    }
+
+    void settingsWithoutAPaperOrARow() {
+        MainConnection->Execute(QStringLiteral("UPDATE tbl_SM_System SET PrintSize = 7, ProvinceFK = 999"));
+        {
+            frmSetup dlg;
+            // A dangling province leaves only the province empty; an unknown paper checks none.
+            QCOMPARE(Child<QLineEdit>(dlg, "txtCompanyName")->text(), QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต"));
+            QCOMPARE(Child<QComboBox>(dlg, "cmbProvince")->currentIndex(), -1);
+            for (int i = 0; i < 5; ++i)
+                QVERIFY(!dlg.findChild<QRadioButton*>(QStringLiteral("optPrintSize_%1").arg(i))->isChecked());
+            Save(dlg);
+            QCOMPARE(MessageBox::Records().size(), 1);
+        }
+        MessageBox::ClearRecords();
+        MainConnection->Execute(QStringLiteral("DELETE FROM tbl_SM_System"));
+        frmSetup dlg;
+        QVERIFY(!dlg.LoadFailed());
+        QVERIFY(Child<QLineEdit>(dlg, "txtCompanyName")->text().isEmpty());
+        Type(dlg, "txtCompanyName", QStringLiteral("ร้านใหม่"));
+        Child<QRadioButton>(dlg, "optPrintSize_1")->setChecked(true);
+        Save(dlg);
+        QVERIFY(MessageBox::Records().isEmpty());
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT CompanyName FROM tbl_SM_System WHERE SetupID = 1")).toString(),
+                 QStringLiteral("ร้านใหม่"));
     }
 };
 

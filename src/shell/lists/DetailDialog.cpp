@@ -54,8 +54,8 @@ DetailDialog::DetailDialog(QWidget* parent) : QDialog(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
-void DetailDialog::Load() {
-    m_addMode = AddNewMode;
+void DetailDialog::Load(LoadMode mode) {
+    m_addMode = mode == LoadMode::FromAddNewMode && AddNewMode;
     m_rowKey = 0;
     WatchControls();
     if (!m_designTwips.isEmpty())

@@ -137,8 +137,10 @@ protected:
     virtual int SetupNewData(Connection& conn) = 0;
     virtual void SaveData(Connection& conn) = 0;
 
-    // Runs the load; the last call of a subclass constructor.
-    void Load();
+    // Runs the load; the last call of a subclass constructor. A dialog that only ever edits one
+    // row (the settings) passes EditOnly and ignores AddNewMode.
+    enum class LoadMode { FromAddNewMode, EditOnly };
+    void Load(LoadMode mode = LoadMode::FromAddNewMode);
     // Copy as new: asks the question (title "ยืนยันการคัดลอกข้อมูล", OK/Cancel, Cancel the
     // default). OK switches to add mode, so the next save inserts the shown values under a new
     // key and the loaded row stays as it was; returns true then. The caller sets the caption.
