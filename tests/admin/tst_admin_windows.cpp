@@ -2,6 +2,7 @@
 // names and message-box answers, on a fixture program folder.
 
 #include "FixtureDb.h"
+#include "WindowTest.h"
 
 #include "admin/DatabaseMaintenance.h"
 #include "admin/frmBackupRestore.h"
@@ -72,38 +73,25 @@ class TestAdminWindows : public QObject {
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_folder;
-    int m_ended = -1;
 
 private slots:
     void init() {
+        ResetSeams();
         m_dir = std::make_unique<QTemporaryDir>();
         m_folder = m_dir->path();
         PrepareTestProgramFolder(m_folder);
-        RegistryStore::SetFile(QDir(m_folder).filePath(QStringLiteral("Registry.ini")));
-        MessageBox::SetTestMode(true);
-        MessageBox::ClearAnswers();
-        MessageBox::ClearRecords();
-        FileDialog::SetTestMode(true);
-        FileDialog::ClearRecords();
         Clock::SetFixedNow(QDateTime(QDate(2026, 12, 26), QTime(18, 5, 30)));
-        m_ended = -1;
-        SetEndProgramHandler([this](int code) { m_ended = code; });
         DbMaintenance::SetCompactHook({});
         OpenDataBase();
         CurrentUserID = QStringLiteral("admin");
         CurrentUserPK = 1;
         CurrentUserName = QStringLiteral("ผู้ดูแลระบบ");
         CurrentUserPassword = StoredHash();
-        AddNewMode = false;
-        frmStatus::SetDurationMs(0);
         MainConnection->Execute(QStringLiteral("CREATE TABLE marker (v TEXT)"));
         MainConnection->Execute(QStringLiteral("INSERT INTO marker VALUES ('old')"));
     }
     void cleanup() {
-        CloseDataBase();
-        SetEndProgramHandler({});
-        Clock::Reset();
-        RegistryStore::SetFile({});
+        ResetSeams();
         DbMaintenance::SetCompactHook({});
         m_dir.reset();
     }
@@ -197,7 +185,7 @@ private slots:
         MessageBox::SetNextAnswer(MsgAnswer::Ok); // restore confirmed
         MessageBox::SetNextAnswer(MsgAnswer::Ok); // every window may close
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdRestore")), Qt::LeftButton);
-        QCOMPARE(m_ended, 0);
+        QCOMPARE(EndProgramCodes(), QList<int>{0});
         QCOMPARE(Marker(live), QStringLiteral("old"));
         const QString before = ProgramFile(QStringLiteral("Velmora_PreRestore_25691226_180530.mdb"));
         QCOMPARE(Marker(before), QStringLiteral("new"));
@@ -231,7 +219,7 @@ private slots:
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdRestore")), Qt::LeftButton);
         QCOMPARE(MessageBox::Records().size(), 1);
         QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
-        QCOMPARE(m_ended, -1);
+        QVERIFY(EndProgramCodes().isEmpty());
         QVERIFY(LogLines(m_folder).isEmpty());
         QVERIFY(QDir(m_folder).entryList(QStringList{QStringLiteral("Velmora_PreRestore_*")}).isEmpty());
         QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(), QStringLiteral("old"));
@@ -245,7 +233,7 @@ private slots:
         FileDialog::SetNextFileName(backup);
         MessageBox::SetNextAnswer(MsgAnswer::Cancel);
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdRestore")), Qt::LeftButton);
-        QCOMPARE(m_ended, -1);
+        QVERIFY(EndProgramCodes().isEmpty());
         QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(), QStringLiteral("new"));
         QVERIFY(LogLines(m_folder).isEmpty());
     }
