@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 pkgs=(cmake g++ ninja-build pkg-config qt6-base-dev libsqlite3-dev libsodium-dev libxlsxwriter-dev zlib1g-dev
-      libzint-dev fonts-thai-tlwg adwaita-icon-theme libgl-dev sqlite3 unzip xdg-utils)
+      libzint-dev fonts-thai-tlwg libthai0 adwaita-icon-theme libgl-dev sqlite3 unzip xdg-utils
+      poppler-utils zbar-tools)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,581 @@
+#include "PdfReadBack.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/report/ReportBarcode.h"
+#include "platform/report/ReportFonts.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPdf.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextLayout>
+
+namespace {
+
+const ReportFont kBody{QStringLiteral("Tahoma"), 9};
+
+Recordset Rows(const QStringList& fields, const QVector<QVector<QVariant>>& rows) {
+    return Recordset(fields, rows);
+}
+
+// A list in the form of the remittance slips: a group per provider whose footer counts the
+// fetches (one ahead when it is formatted), page "n of m" in the footer, a barcode per line.
+class ListLayout : public ReportLayout {
+public:
+    QStringList log;
+    int fetched = 0;
+
+    ListLayout() {
+        PageSetup().paper = QPageSize(QPageSize::A4);
+        PageSetup().leftMargin = PageSetup().rightMargin = 300;
+        PageSetup().topMargin = PageSetup().bottomMargin = 300;
+        PageSetup().bodyWidth = 11190;
+        PageHeader().height = 600;
+        PageHeader().AddLabel(QStringLiteral("lblHeader"), 135, 100, 10935, 300, kBody, Qt::AlignHCenter);
+        GroupHeader().height = 400;
+        GroupHeader().AddLabel(QStringLiteral("lblGroup"), 135, 30, 8925, 345, kBody);
+        Detail().height = 900;
+        Detail().AddBarcode(QStringLiteral("Barcode1"), 135, 45, 2730, 780).showCaption = true;
+        Detail().AddTextBox(QStringLiteral("txtName"), 3000, 20, 5000, 285, kBody);
+        GroupFooter().height = 450;
+        GroupFooter().AddPageBreak(QStringLiteral("PageBreak1"));
+        GroupFooter().AddLine(QStringLiteral("LineFooter1"), 135, 15, 11070, 15, LineStyle::Solid,
+                              LineWeight::Thick);
+        GroupFooter().AddTextBox(QStringLiteral("txtSum"), 135, 45, 2640, 345, kBody);
+        PageFooter().height = 500;
+        PageFooter().AddPageNumber(QStringLiteral("txtPageNo"), 720, 100, 825, 285, kBody).format =
+            QStringLiteral("หน้า %1");
+        PageFooter().AddPageCount(QStringLiteral("txtPageCount"), 2670, 100, 945, 285, kBody).format =
+            QStringLiteral("ของ %1");
+    }
+
+protected:
+    void Initialize() override { log << QStringLiteral("I"); }
+    void PageHeaderFormat() override { log << QStringLiteral("PH"); }
+    void FetchData(bool& eof) override {
+        ++fetched;
+        log << (eof ? QStringLiteral("F.") : QStringLiteral("F"));
+        if (!eof)
+            SetGroupValue(Field(QStringLiteral("Provider")));
+    }
+    void GroupHeaderFormat() override {
+        log << QStringLiteral("GH");
+        Ctl(QStringLiteral("lblHeader")).text =
+            QStringLiteral("ใบนำส่งงาน ") + FieldText(QStringLiteral("Provider"));
+        Ctl(QStringLiteral("lblGroup")).text = FieldText(QStringLiteral("Provider"));
+    }
+    void DetailFormat() override {
+        log << QStringLiteral("D");
+        Ctl(QStringLiteral("Barcode1")).text = FieldText(QStringLiteral("Code"));
+        Ctl(QStringLiteral("txtName")).text = FieldText(QStringLiteral("Name"));
+        Ctl(QStringLiteral("PageBreak1")).enabled = false;
+    }
+    void GroupFooterFormat() override {
+        log << QStringLiteral("GF");
+        Ctl(QStringLiteral("txtSum")).text = QStringLiteral("รวมจำนวน: %1 รายการ.").arg(fetched - 1);
+        fetched = 1;
+    }
+    void PageFooterFormat() override { log << QStringLiteral("PF"); }
+    void ReportEnd() override { log << QStringLiteral("E"); }
+};
+
+Recordset Providers(const QStringList& providers) {
+    QVector<QVector<QVariant>> rows;
+    int n = 0;
+    for (const QString& p : providers) {
+        ++n;
+        rows.append(
+            {p, QStringLiteral("EX%1TH").arg(n, 9, 10, QLatin1Char('0')), QStringLiteral("ลูกค้า %1").arg(n)});
+    }
+    return Rows({QStringLiteral("Provider"), QStringLiteral("Code"), QStringLiteral("Name")}, rows);
+}
+
+// Envelopes: unbound rows, the sender in the page header set by each row's detail, rows
+// without an addressee taking no room.
+class EnvelopeLayout : public ReportLayout {
+public:
+    QList<QPair<QString, QString>> rows; // addressee, sender
+    int row = 0;
+
+    EnvelopeLayout() {
+        PageSetup().paper = QPageSize(QPageSize::Envelope10);
+        PageSetup().orientation = QPageLayout::Landscape;
+        PageSetup().leftMargin = PageSetup().rightMargin = PageSetup().topMargin = 300;
+        PageSetup().bottomMargin = 100;
+        PageSetup().bodyWidth = 13035;
+        PageHeader().height = 1965;
+        ReportControl& sender = PageHeader().AddTextBox(QStringLiteral("txtSender"), 1140, 285, 5070, 1260,
+                                                        {QStringLiteral("BrowalliaUPC"), 13});
+        sender.multiLine = true;
+        Detail().height = 3405;
+        Detail()
+            .AddTextBox(QStringLiteral("txtName"), 4920, 285, 7905, 1230,
+                        {QStringLiteral("BrowalliaUPC"), 16})
+            .multiLine = true;
+    }
+
+protected:
+    void FetchData(bool& eof) override { eof = ++row > rows.size(); }
+    void DetailFormat() override {
+        const auto& r = rows.at(row - 1);
+        Ctl(QStringLiteral("txtName")).text = r.first;
+        Ctl(QStringLiteral("txtSender")).text = r.second;
+        Detail().height = r.first.trimmed().isEmpty() ? 0 : 3405;
+    }
+};
+
+// A bare layout the cases below shape as they need.
+class PlainLayout : public ReportLayout {
+public:
+    std::function<void(PlainLayout&)> onDetail;
+    int rowCount = 0;
+    int row = 0;
+    PlainLayout() {
+        PageSetup().paper = ReportPageSetup::CustomPaper(6000, 4000);
+        PageSetup().leftMargin = PageSetup().rightMargin = 200;
+        PageSetup().topMargin = PageSetup().bottomMargin = 200;
+        PageSetup().bodyWidth = 5600;
+    }
+    int Row() const { return row; }
+
+protected:
+    void FetchData(bool& eof) override { eof = ++row > rowCount; }
+    void DetailFormat() override {
+        if (onDetail)
+            onDetail(*this);
+    }
+};
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void fontTable_data();
+    void fontTable();
+    void paperInTwips_data();
+    void paperInTwips();
+    void groupsBreakAfterTheExtraFetch();
+    void pageNumbersAndCountInPdf();
+    void code128DecodesAndBadValuesPrintNothing();
+    void headerShowsItsPagesFirstRow();
+    void noRowsPrintsHeaderAndFooterOnly();
+    void oversizedSectionPrintsClippedAlone();
+    void labelSheetFromAFreeCell_data();
+    void labelSheetFromAFreeCell();
+    void multiLineBreaksWrapsAndGrows();
+    void singleLineIsClippedToItsBox();
+    void repeatedGroupHeaderOnNextPage();
+    void pdfFailureKeepsTheOldFile();
+    void endOfRunPdfClearsTheNameAndReportsFailure();
+    void printSeam();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestReportEngine::initTestCase() {
+    MessageBox::SetTestMode(true);
+    ReportPrinter::SetTestMode(true);
+}
+
+void TestReportEngine::init() {
+    MessageBox::ClearRecords();
+    MessageBox::ClearAnswers();
+    ReportPrinter::SetTestMode(true);
+}
+
+void TestReportEngine::fontTable_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixelsAt12pt");
+    QTest::newRow("Browallia New") << QStringLiteral("Browallia New") << QStringLiteral("Garuda") << 158;
+    QTest::newRow("BrowalliaUPC") << QStringLiteral("browalliaupc") << QStringLiteral("Garuda") << 158;
+    QTest::newRow("Angsana") << QStringLiteral("Angsana New") << QStringLiteral("Kinnari") << 158;
+    QTest::newRow("Cordia") << QStringLiteral("CordiaUPC") << QStringLiteral("Umpush") << 158;
+    QTest::newRow("Tahoma") << QStringLiteral("Tahoma") << QStringLiteral("Loma") << 240;
+    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("Loma") << 240;
+    QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << QStringLiteral("Loma") << 240;
+}
+
+void TestReportEngine::fontTable() {
+    QFETCH(QString, family);
+    QFETCH(QString, face);
+    QFETCH(int, pixelsAt12pt);
+    const QFont f = ReportFonts::Resolve({family, 12, true});
+    QCOMPARE(f.family(), face);
+    QCOMPARE(QFontInfo(f).family(), face); // installed, not a fallback
+    QCOMPARE(f.pixelSize(), pixelsAt12pt);
+    QVERIFY(f.bold());
+}
+
+void TestReportEngine::paperInTwips_data() {
+    QTest::addColumn<int>("kind"); // 0 A4, 1 landscape #10 envelope, 2 custom 7.6 cm x 11 in, 3 wide portrait
+    QTest::addColumn<QSizeF>("twips");
+    QTest::newRow("A4") << 0 << QSizeF(11905.5, 16837.8);
+    QTest::newRow("#10 envelope, landscape") << 1 << QSizeF(13680, 5940);
+    QTest::newRow("7.6 cm roll") << 2 << QSizeF(4308.66, 15840);
+    QTest::newRow("half A4, portrait and wider than long") << 3 << QSizeF(11905.51, 8220.47);
+}
+
+void TestReportEngine::paperInTwips() {
+    QFETCH(int, kind);
+    QFETCH(QSizeF, twips);
+    ReportPageSetup s;
+    if (kind == 1) {
+        s.paper = QPageSize(QPageSize::Envelope10);
+        s.orientation = QPageLayout::Landscape;
+    } else if (kind == 2) {
+        s.paper = ReportPageSetup::CustomPaper(ReportPageSetup::CmToTwips(7.6), 15840);
+    } else if (kind == 3) {
+        s.paper =
+            ReportPageSetup::CustomPaper(ReportPageSetup::CmToTwips(21.0), ReportPageSetup::CmToTwips(14.5));
+    }
+    const QSizeF got = s.PaperTwips();
+    QVERIFY2(qAbs(got.width() - twips.width()) < 1 && qAbs(got.height() - twips.height()) < 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(got.width()).arg(got.height())));
+}
+
+void TestReportEngine::groupsBreakAfterTheExtraFetch() {
+    ListLayout layout;
+    layout.SetRecordset(
+        Providers({QStringLiteral("การประปา"), QStringLiteral("การประปา"), QStringLiteral("การประปา"),
+                   QStringLiteral("การไฟฟ้า"), QStringLiteral("การไฟฟ้า")}));
+    const ReportDocument doc = layout.Run();
+    QCOMPARE(layout.log.join(QLatin1Char(' ')),
+             QStringLiteral("I PH F GH D F D F D F GF GH D F D F. GF PF E"));
+    QCOMPARE(doc.PageCount(), 1);
+    const ReportPage& page = doc.pages.at(0);
+    QCOMPARE(page.TextsOf(QStringLiteral("lblGroup")),
+             (QStringList{QStringLiteral("การประปา"), QStringLiteral("การไฟฟ้า")}));
+    QCOMPARE(page.TextsOf(QStringLiteral("txtSum")),
+             (QStringList{QStringLiteral("รวมจำนวน: 3 รายการ."), QStringLiteral("รวมจำนวน: 2 รายการ.")}));
+    // The page header shows what the first group header set; sections stack from the top margin.
+    QCOMPARE(page.TextsOf(QStringLiteral("lblHeader")), QStringList{QStringLiteral("ใบนำส่งงาน การประปา")});
+    const auto headers = page.SectionsOf(QStringLiteral("GroupHeader1"));
+    QCOMPARE(headers.size(), 2);
+    QCOMPARE(headers.at(0).box, QRectF(300, 900, 11190, 400));
+    QCOMPARE(page.Text(QStringLiteral("txtName"))->box, QRectF(3300, 1320, 5000, 285));
+    // The footer's page break was switched off, so both groups share the page.
+    QCOMPARE(page.Line(QStringLiteral("LineFooter1"))->weight, LineWeight::Thick);
+}
+
+void TestReportEngine::pageNumbersAndCountInPdf() {
+    QStringList providers;
+    for (int i = 0; i < 40; ++i)
+        providers << (i < 25 ? QStringLiteral("A") : QStringLiteral("B"));
+    ListLayout layout;
+    layout.SetRecordset(Providers(providers));
+    const ReportDocument doc = layout.Run();
+    // 900 twips a line; the body holds 16838 - 600 - 600 - 500 - 400 twips: 16 lines on page 1.
+    QCOMPARE(doc.PageCount(), 3);
+    for (int p = 0; p < 3; ++p) {
+        QCOMPARE(doc.pages[p].TextsOf(QStringLiteral("txtPageNo")),
+                 QStringList{QStringLiteral("หน้า %1").arg(p + 1)});
+        QCOMPARE(doc.pages[p].TextsOf(QStringLiteral("txtPageCount")), QStringList{QStringLiteral("ของ 3")});
+        // The footer stands on the bottom margin of every page.
+        QVERIFY(qAbs(doc.pages[p].SectionsOf(QStringLiteral("PageFooter")).at(0).box.bottom() -
+                     (16837.795 - 300)) < 0.01);
+    }
+    // Every row printed once, in order, and nothing ran past a footer.
+    QStringList names;
+    for (const ReportPage& p : doc.pages) {
+        names << p.TextsOf(QStringLiteral("txtName"));
+        for (const ReportPlacement& s : p.sections)
+            if (s.section != QStringLiteral("PageFooter"))
+                QVERIFY(s.box.bottom() <= 16837.8 - 800 + 0.01);
+    }
+    QCOMPARE(names.size(), 40);
+    QCOMPARE(names.last(), QStringLiteral("ลูกค้า 40"));
+
+    const QString pdf = m_dir.filePath(QStringLiteral("list.pdf"));
+    QVERIFY(ReportPdf::Write(doc, pdf));
+    const PdfInfo info = ReadPdfInfo(pdf);
+    QCOMPARE(info.pages, 3);
+    QVERIFY(qAbs(info.pageSizePoints.width() - 595.28) < 1 &&
+            qAbs(info.pageSizePoints.height() - 841.89) < 1);
+    const QString page2 = NormalizeThai(PdfText(pdf, 2));
+    QVERIFY2(page2.contains(NormalizeThai(QStringLiteral("หน้า 2"))) &&
+                 page2.contains(NormalizeThai(QStringLiteral("ของ 3"))),
+             qPrintable(page2));
+    QVERIFY(NormalizeThai(PdfText(pdf, 1)).contains(NormalizeThai(QStringLiteral("ใบนำส่งงาน A"))));
+    // Where the words stand: the page number box begins at 300 + 720 twips = 51 pt.
+    bool found = false;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (w.page == 1 && w.text == QStringLiteral("1") && w.box.top() > (16837.8 - 800) / 20.0) {
+            found = true;
+            QVERIFY2(w.box.left() > 51 && w.box.left() < 51 + 825 / 20.0,
+                     qPrintable(QString::number(w.box.left())));
+        }
+    QVERIFY(found);
+}
+
+void TestReportEngine::code128DecodesAndBadValuesPrintNothing() {
+    Recordset rows = Rows({QStringLiteral("Provider"), QStringLiteral("Code"), QStringLiteral("Name")},
+                          {{QStringLiteral("A"), QStringLiteral("EX123456789TH"), QStringLiteral("one")},
+                           {QStringLiteral("A"), QStringLiteral("ไทย"), QStringLiteral("two")},
+                           {QStringLiteral("A"), QString(), QStringLiteral("three")}});
+    ListLayout layout;
+    layout.SetRecordset(rows);
+    const ReportDocument doc = layout.Run();
+    const ReportPage& page = doc.pages.at(0);
+    QCOMPARE(page.barcodes.size(), 3);
+    QVERIFY(page.barcodes.at(0).barcode);
+    QVERIFY(!page.barcodes.at(0).barcode->Bars().isEmpty());
+    QVERIFY(!page.barcodes.at(1).barcode); // Thai cannot be carried by Code 128
+    QVERIFY(!page.barcodes.at(2).barcode);
+    QCOMPARE(page.TextsOf(QStringLiteral("txtName")).size(), 3); // the run went on
+    const QString pdf = m_dir.filePath(QStringLiteral("codes.pdf"));
+    QVERIFY(ReportPdf::Write(doc, pdf));
+    QCOMPARE(DecodeBarcodes(pdf), QStringList{QStringLiteral("EX123456789TH")});
+    // The caption under the bars is text in the PDF.
+    QVERIFY(PdfText(pdf).contains(QStringLiteral("EX123456789TH")));
+}
+
+void TestReportEngine::headerShowsItsPagesFirstRow() {
+    EnvelopeLayout layout;
+    layout.rows = {{QStringLiteral("นายหนึ่ง\r\nเชียงใหม่"), QStringLiteral("ผู้ส่งหนึ่ง")},
+                   {QStringLiteral("   "), QStringLiteral("ผู้ส่งสอง")},
+                   {QStringLiteral("นายสาม"), QStringLiteral("ผู้ส่งสาม")}};
+    const ReportDocument doc = layout.Run();
+    QCOMPARE(doc.PageCount(), 2);
+    QCOMPARE(doc.PaperTwips(), QSizeF(13680, 5940));
+    QCOMPARE(doc.pages[0].TextsOf(QStringLiteral("txtSender")), QStringList{QStringLiteral("ผู้ส่งหนึ่ง")});
+    QCOMPARE(doc.pages[1].TextsOf(QStringLiteral("txtSender")), QStringList{QStringLiteral("ผู้ส่งสาม")});
+    QCOMPARE(doc.pages[1].TextsOf(QStringLiteral("txtName")), QStringList{QStringLiteral("นายสาม")});
+    // Sender 1440 from the left edge and 585 from the top; addressee 5220 and 2550.
+    QCOMPARE(doc.pages[0].Text(QStringLiteral("txtSender"))->box.topLeft(), QPointF(1440, 585));
+    QCOMPARE(doc.pages[0].Text(QStringLiteral("txtName"))->box.topLeft(), QPointF(5220, 2550));
+    QCOMPARE(doc.pages[0].Text(QStringLiteral("txtName"))->layout->lineCount(), 2);
+
+    const QString pdf = m_dir.filePath(QStringLiteral("envelopes.pdf"));
+    QVERIFY(ReportPdf::Write(doc, pdf));
+    const PdfInfo info = ReadPdfInfo(pdf);
+    QCOMPARE(info.pages, 2);
+    QVERIFY(qAbs(info.pageSizePoints.width() - 684) < 1 && qAbs(info.pageSizePoints.height() - 297) < 1);
+    QCOMPARE(NormalizeThai(PdfText(pdf, 2)), NormalizeThai(QStringLiteral("ผู้ส่งสาม นายสาม")));
+}
+
+void TestReportEngine::noRowsPrintsHeaderAndFooterOnly() {
+    ListLayout layout;
+    layout.SetRecordset(Providers({}));
+    const ReportDocument doc = layout.Run();
+    QCOMPARE(layout.log.join(QLatin1Char(' ')), QStringLiteral("I PH F. PF E"));
+    QCOMPARE(doc.PageCount(), 1);
+    QCOMPARE(doc.pages[0].SectionsOf(QStringLiteral("PageHeader")).size(), 1);
+    QCOMPARE(doc.pages[0].SectionsOf(QStringLiteral("Detail")).size(), 0);
+    QCOMPARE(doc.pages[0].TextsOf(QStringLiteral("txtPageCount")), QStringList{QStringLiteral("ของ 1")});
+}
+
+void TestReportEngine::oversizedSectionPrintsClippedAlone() {
+    PlainLayout layout;
+    layout.rowCount = 3;
+    layout.Detail().height = 1000;
+    layout.Detail().AddTextBox(QStringLiteral("txtRow"), 0, 0, 2000, 8000, kBody);
+    layout.onDetail = [](PlainLayout& l) {
+        l.Ctl(QStringLiteral("txtRow")).text = QString::number(l.Row());
+        l.Detail().height = l.Row() == 2 ? 9000 : 1000; // taller than the 3600 twips of a page
+    };
+    const ReportDocument doc = layout.Run();
+    QCOMPARE(doc.PageCount(), 3);
+    QCOMPARE(doc.pages[0].TextsOf(QStringLiteral("txtRow")), QStringList{QStringLiteral("1")});
+    QCOMPARE(doc.pages[1].TextsOf(QStringLiteral("txtRow")), QStringList{QStringLiteral("2")});
+    QCOMPARE(doc.pages[2].TextsOf(QStringLiteral("txtRow")), QStringList{QStringLiteral("3")});
+    // The tall one is cut at the page's end.
+    QCOMPARE(doc.pages[1].SectionsOf(QStringLiteral("Detail")).at(0).box.height(), 9000.0);
+    QCOMPARE(doc.pages[1].Text(QStringLiteral("txtRow"))->clip.bottom(), 3800.0);
+}
+
+void TestReportEngine::labelSheetFromAFreeCell_data() {
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QPointF>("fifthCell");
+    QTest::addColumn<QPointF>("sixthCell");
+    // Cells of 2700 x 1200 twips, 3 across with 200 between, the body 8500 wide from 200.
+    QTest::newRow("across") << int(ColumnDirection::AcrossThenDown) << QPointF(200 + 2900, 200 + 1200)
+                            << QPointF(200 + 5800, 200 + 1200);
+    QTest::newRow("down") << int(ColumnDirection::DownThenAcross) << QPointF(200 + 2900, 200 + 1200)
+                          << QPointF(200 + 2900, 200 + 2400);
+}
+
+void TestReportEngine::labelSheetFromAFreeCell() {
+    QFETCH(int, direction);
+    QFETCH(QPointF, fifthCell);
+    QFETCH(QPointF, sixthCell);
+    PlainLayout layout;
+    layout.PageSetup().paper = ReportPageSetup::CustomPaper(8900, 4000); // 3 cells of 1200 down
+    layout.PageSetup().bodyWidth = 8500;
+    layout.rowCount = 4 + 5;
+    layout.Detail().height = 1200;
+    layout.Detail().columns = 3;
+    layout.Detail().columnSpacing = 200;
+    layout.Detail().columnDirection = ColumnDirection(direction);
+    layout.Detail().AddTextBox(QStringLiteral("txtLabel"), 100, 100, 2500, 300, kBody);
+    layout.onDetail = [](PlainLayout& l) {
+        l.Detail().printBlank = l.Row() <= 4; // the sheet's first four cells are used
+        l.Ctl(QStringLiteral("txtLabel")).text = QStringLiteral("ป้าย %1").arg(l.Row());
+    };
+    const ReportDocument doc = layout.Run();
+    QCOMPARE(doc.PageCount(), 1);
+    const ReportPage& page = doc.pages[0];
+    QCOMPARE(page.TextsOf(QStringLiteral("txtLabel")).size(), 5);
+    QCOMPARE(page.TextsOf(QStringLiteral("txtLabel")).first(), QStringLiteral("ป้าย 5"));
+    QCOMPARE(page.Text(QStringLiteral("txtLabel"), 0)->box.topLeft(), fifthCell + QPointF(100, 100));
+    QCOMPARE(page.Text(QStringLiteral("txtLabel"), 1)->box.topLeft(), sixthCell + QPointF(100, 100));
+    QCOMPARE(page.SectionsOf(QStringLiteral("Detail")).size(), 9);
+    QVERIFY(page.SectionsOf(QStringLiteral("Detail")).at(3).blank);
+}
+
+void TestReportEngine::multiLineBreaksWrapsAndGrows() {
+    PlainLayout layout;
+    layout.rowCount = 1;
+    layout.Detail().height = 400;
+    ReportControl& box = layout.Detail().AddTextBox(QStringLiteral("txtBlock"), 100, 50, 1800, 300,
+                                                    {QStringLiteral("Browallia New"), 14});
+    box.multiLine = box.canGrow = true;
+    box.text = QStringLiteral("  บรรทัดแรก\r\nโปรดเก็บไว้เป็นหลักฐาน ขอบคุณที่ใช้บริการ");
+    layout.Detail().AddTextBox(QStringLiteral("txtBelow"), 2000, 50, 1000, 300, kBody).text =
+        QStringLiteral("x");
+    const ReportDocument doc = layout.Run();
+    const ReportTextItem* t = doc.pages[0].Text(QStringLiteral("txtBlock"));
+    QVERIFY(t->layout->lineCount() >= 3);
+    // CR LF breaks the first line; leading blanks stay as typed.
+    const QString shaped = t->layout->text();
+    const QTextLine first = t->layout->lineAt(0);
+    QCOMPARE(shaped.mid(first.textStart(), first.textLength()).trimmed(), QStringLiteral("บรรทัดแรก"));
+    QVERIFY(shaped.startsWith(QStringLiteral("  ")));
+    // Wrapped lines end between Thai words, never inside one.
+    const QStringList words{QStringLiteral("โปรด"), QStringLiteral("เก็บ"),    QStringLiteral("ไว้"),
+                            QStringLiteral("เป็น"),  QStringLiteral("หลักฐาน"), QStringLiteral("ขอบคุณ"),
+                            QStringLiteral("ที่"),    QStringLiteral("ใช้"),     QStringLiteral("บริการ")};
+    for (int i = 1; i < t->layout->lineCount() - 1; ++i) {
+        const QTextLine line = t->layout->lineAt(i);
+        const QString tail = shaped.mid(line.textStart(), line.textLength()).trimmed();
+        QVERIFY2(std::any_of(words.begin(), words.end(), [&](const QString& w) { return tail.endsWith(w); }),
+                 qPrintable(tail));
+    }
+    // The section grew to hold every line.
+    const double grown = doc.pages[0].SectionsOf(QStringLiteral("Detail")).at(0).box.height();
+    QVERIFY(grown > 400);
+    QCOMPARE(grown, 50 + t->textHeight);
+}
+
+void TestReportEngine::singleLineIsClippedToItsBox() {
+    PlainLayout layout;
+    layout.rowCount = 1;
+    layout.Detail().height = 300;
+    layout.Detail()
+        .AddTextBox(QStringLiteral("txtLong"), 100, 0, 600, 255, {QStringLiteral("Browallia New"), 11.5})
+        .text = QStringLiteral("ข้อความยาวเกินกล่องของตัวเองมาก\r\nบรรทัดสอง");
+    const ReportDocument doc = layout.Run();
+    const ReportTextItem* t = doc.pages[0].Text(QStringLiteral("txtLong"));
+    QCOMPARE(t->layout->lineCount(), 1);
+    QVERIFY(t->layout->lineAt(0).naturalTextWidth() > 600);
+    QCOMPARE(t->clip.left(), 300.0);
+    QCOMPARE(t->clip.right(), 900.0);
+    QVERIFY(t->clip.height() >= 255);
+}
+
+void TestReportEngine::repeatedGroupHeaderOnNextPage() {
+    QStringList providers;
+    for (int i = 0; i < 20; ++i)
+        providers << QStringLiteral("A");
+    ListLayout layout;
+    layout.GroupHeader().repeatOnEachPage = true;
+    layout.SetRecordset(Providers(providers));
+    const ReportDocument doc = layout.Run();
+    QCOMPARE(doc.PageCount(), 2);
+    QCOMPARE(doc.pages[1].TextsOf(QStringLiteral("lblGroup")), QStringList{QStringLiteral("A")});
+    QCOMPARE(doc.pages[1].SectionsOf(QStringLiteral("GroupHeader1")).at(0).box.top(), 900.0);
+    QCOMPARE(doc.pages[1].SectionsOf(QStringLiteral("Detail")).at(0).box.top(), 1300.0);
+    // The page header of page 2 still shows the group's title.
+    QCOMPARE(doc.pages[1].TextsOf(QStringLiteral("lblHeader")), QStringList{QStringLiteral("ใบนำส่งงาน A")});
+}
+
+void TestReportEngine::pdfFailureKeepsTheOldFile() {
+    ListLayout layout;
+    layout.SetRecordset(Providers({QStringLiteral("A")}));
+    const ReportDocument doc = layout.Run();
+    // A name of 250 characters exists; the save file's temporary name beside it would be too long.
+    const QString old = m_dir.filePath(QString(250, QLatin1Char('a')));
+    {
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QVERIFY(!ReportPdf::Write(doc, old));
+    QFile f(old);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old"));
+    QVERIFY(!ReportPdf::Write(doc, m_dir.filePath(QStringLiteral("missing/folder/x.pdf"))));
+    QVERIFY(MessageBox::Records().isEmpty()); // Write itself reports nothing
+}
+
+void TestReportEngine::endOfRunPdfClearsTheNameAndReportsFailure() {
+    class Exporting : public ListLayout {
+    public:
+        QString* name = nullptr;
+        void ReportEnd() override { ExportPdfAtEnd(*name); }
+    };
+    QString name = m_dir.filePath(QStringLiteral("end.pdf"));
+    {
+        Exporting layout;
+        layout.name = &name;
+        layout.SetRecordset(Providers({QStringLiteral("A"), QStringLiteral("B")}));
+        layout.Run();
+    }
+    QVERIFY(name.isEmpty());
+    QCOMPARE(ReadPdfInfo(m_dir.filePath(QStringLiteral("end.pdf"))).pages, 1);
+    QVERIFY(MessageBox::Records().isEmpty());
+
+    const QString bad = m_dir.filePath(QStringLiteral("no/such/folder/end.pdf"));
+    name = bad;
+    Exporting layout;
+    layout.name = &name;
+    layout.SetRecordset(Providers({QStringLiteral("A")}));
+    layout.Run();
+    QVERIFY(name.isEmpty());
+    QCOMPARE(MessageBox::Records().size(), 1);
+    QCOMPARE(MessageBox::Records().at(0).text, QStringLiteral("ไม่สามารถบันทึกไฟล์ PDF ได้: ") + bad);
+    QCOMPARE(MessageBox::Records().at(0).title, QStringLiteral("รายงานความผิดพลาด"));
+}
+
+void TestReportEngine::printSeam() {
+    EnvelopeLayout layout;
+    layout.rows = {{QStringLiteral("นายหนึ่ง"), QStringLiteral("ผู้ส่ง")}};
+    const ReportDocument doc = layout.Run();
+    QString printer;
+    QCOMPARE(ReportPrinter::Print(doc, false, nullptr, &printer), ReportPrinter::Result::NoPrinter);
+
+    ReportPrinter::AddTestPrinter(QStringLiteral("Slip"));
+    ReportPrinter::AddTestPrinter(QStringLiteral("Office"), true);
+    ReportPrinter::AddTestPrinter(QStringLiteral("Broken"), false, true);
+    QCOMPARE(ReportPrinter::Print(doc, false, nullptr, &printer), ReportPrinter::Result::Printed);
+    QCOMPARE(printer, QStringLiteral("Office"));
+    ReportPrinter::SetNextDialogAnswer(false);
+    QCOMPARE(ReportPrinter::Print(doc, true), ReportPrinter::Result::Cancelled);
+    QCOMPARE(ReportPrinter::Print(doc, true), ReportPrinter::Result::Printed);
+    QCOMPARE(ReportPrinter::Jobs().size(), 2);
+    const ReportPrinter::Job& job = ReportPrinter::Jobs().at(1);
+    QCOMPARE(job.printer, QStringLiteral("Office"));
+    QVERIFY(job.withDialog);
+    QCOMPARE(job.pageSize.id(), QPageSize::Envelope10);
+    QCOMPARE(job.orientation, QPageLayout::Landscape);
+    QCOMPARE(job.pages, 1);
+    QCOMPARE(ReadPdfInfo(job.pdfPath).pages, 1);
+
+    ReportPrinter::SetTestMode(true);
+    ReportPrinter::AddTestPrinter(QStringLiteral("Broken"), true, true);
+    QCOMPARE(ReportPrinter::Print(doc, false, nullptr, &printer), ReportPrinter::Result::Failed);
+    QCOMPARE(printer, QStringLiteral("Broken"));
+    QVERIFY(ReportPrinter::Jobs().isEmpty());
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_report_engine.moc"
