@@ -97,15 +97,20 @@ void DetailDialog::WatchControls() {
             w->installEventFilter(this);
 }
 
+Connection* DetailDialog::SaveConnection() const {
+    return MainConnection.get();
+}
+
 void DetailDialog::cmdSave_Click() {
     if (m_loadFailed)
         return;
     try {
         if (!CheckData())
             return;
-        if (!MainConnection || !MainConnection->IsOpen())
+        Connection* target = SaveConnection();
+        if (!target || !target->IsOpen())
             throw DbError(DbError::GeneralFailure, QStringLiteral("The database is not open."));
-        Connection& conn = *MainConnection;
+        Connection& conn = *target;
         const int keyBefore = m_rowKey;
         try {
             Transaction t(conn);

@@ -137,6 +137,9 @@ protected:
     virtual int SetupNewData(Connection& conn) = 0;
     virtual void SaveData(Connection& conn) = 0;
 
+    // The database the save writes (the main database unless a dialog keeps its rows elsewhere).
+    virtual Connection* SaveConnection() const;
+
     // Runs the load; the last call of a subclass constructor. A dialog that only ever edits one
     // row (the settings) passes EditOnly and ignores AddNewMode.
     enum class LoadMode { FromAddNewMode, EditOnly };

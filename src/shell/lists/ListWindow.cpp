@@ -127,6 +127,7 @@ bool ListWindow::Guarded(const std::function<void()>& f) {
 
 void ListWindow::Setup(const ListSetup& s) {
     m_views = s.views;
+    m_connection = s.connection;
     for (const ListKey& k : s.keys)
         m_keyCommand.insert(k.key, k.command);
     m_closeId = s.closeId;
@@ -522,10 +523,7 @@ bool ListWindow::FillQuery(const ListQuery& q,
     SharedRecordset = Recordset();
     SharedSQL = q.sql;
     try {
-        if (!MainConnection)
-            throw DbError(DbError::GeneralFailure,
-                          QStringLiteral("Operation is not allowed when the object is closed."));
-        SharedRecordset = MainConnection->Query(SharedSQL, q.params);
+        SharedRecordset = DataConnection().Query(SharedSQL, q.params);
     } catch (const DbError& e) {
         // Never a stale or partial list: the grid stays empty and the count reads 0.
         m_grid->Clear();
@@ -585,15 +583,20 @@ QString ListWindow::CurrentRowText(int col) {
     return m_grid->CellText(col, row);
 }
 
+Connection& ListWindow::DataConnection() const {
+    Connection* conn = m_connection ? m_connection() : MainConnection.get();
+    if (!conn || !conn->IsOpen())
+        throw DbError(DbError::GeneralFailure, QStringLiteral("Operation is not allowed when the object is closed."));
+    return *conn;
+}
+
 bool ListWindow::DeleteInTransaction(const QList<ListQuery>& statements) {
     try {
-        if (!MainConnection)
-            throw DbError(DbError::GeneralFailure,
-                          QStringLiteral("Operation is not allowed when the object is closed."));
-        Transaction tx(*MainConnection);
+        Connection& conn = DataConnection();
+        Transaction tx(conn);
         for (const ListQuery& q : statements) {
             SharedSQL2 = q.sql;
-            MainConnection->Execute(SharedSQL2, q.params);
+            conn.Execute(SharedSQL2, q.params);
         }
         tx.Commit();
     } catch (const DbError& e) {

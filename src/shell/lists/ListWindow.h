@@ -57,6 +57,7 @@
 #include <QWidget>
 #include <functional>
 
+class Connection;
 class DatePicker;
 class QGroupBox;
 class QHBoxLayout;
@@ -166,6 +167,9 @@ struct ListSetup {
     bool pickersEnabled = true;     // false: disabled until EnablePickers()
     bool reloadOnActivation = true; // reload when a save happened since the list was loaded
     bool reloadOnDateChange = true;
+    // The database the lists read and the deletes write (empty: the main database). The post-code
+    // directory lives in a file of its own.
+    std::function<Connection*()> connection;
 };
 
 class ListWindow : public QWidget {
@@ -271,8 +275,11 @@ private:
     void HookSubWindow();
     void OnDateChanged();
     bool RunLayerCommand(int id);
+    // The connection of ListSetup::connection; throws when it is not open.
+    Connection& DataConnection() const;
 
     QList<ListView> m_views;
+    std::function<Connection*()> m_connection;
     QHash<int, int> m_keyCommand; // Qt key -> command id
     int m_closeId = 0, m_exportId = 0, m_collapseId = 0, m_expandId = 0, m_viewsId = 0;
     bool m_reloadOnActivation = true;
