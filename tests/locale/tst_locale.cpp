@@ -1,3 +1,5 @@
+#include "WindowTest.h"
+
 #include "shell/locale/ThaiLocale.h"
 #include "shell/locale/frmRegion.h"
 
@@ -46,6 +48,7 @@ private:
 };
 
 void TestLocale::init() {
+    ResetSeams();
     m_dir = new QTemporaryDir;
     RegistryStore::SetFile(m_dir->filePath(QStringLiteral("registry.ini")));
     SetProgramFolder(m_dir->path());
@@ -58,9 +61,7 @@ void TestLocale::init() {
 
 void TestLocale::cleanup() {
     frmRegion::SetRestartHook({});
-    ClearSystemLocaleOverride();
-    RegistryStore::SetFile({});
-    SetProgramFolder({});
+    ResetSeams();
     delete m_dir;
     m_dir = nullptr;
 }
@@ -161,11 +162,9 @@ void TestLocale::regionOfferOnlyOffThaiMachines() {
     SetSystemLocaleOverride(QLocale(QLocale::German, QLocale::Germany));
     QVERIFY(!SystemLocaleIsThai());
     bool sawOffer = false;
-    QTimer::singleShot(0, [&sawOffer] {
-        auto* offer = qobject_cast<frmRegion*>(QApplication::activeModalWidget());
-        sawOffer = offer != nullptr;
-        if (offer)
-            QTest::keyClick(offer, Qt::Key_Escape);
+    WhenModal<frmRegion>([&sawOffer](frmRegion* offer) {
+        sawOffer = true;
+        QTest::keyClick(offer, Qt::Key_Escape);
     });
     QVERIFY(ShowRegionOfferIfNeeded());
     QVERIFY(sawOffer);

@@ -2,6 +2,7 @@
 // clerk would: by control names, key clicks and scripted message-box answers.
 
 #include "FixtureDb.h"
+#include "WindowTest.h"
 
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
@@ -68,22 +69,6 @@ int CountRows(const QString& sql, const QVariantList& params = {}) {
     return MainConnection->Scalar(sql, params).toInt();
 }
 
-// Runs fn on the next modal dialog of type T once it is showing. Deleting the returned timer
-// stops the watch when no such dialog came.
-template <class T> QPointer<QTimer> WhenModal(std::function<void(T*)> fn) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, fn] {
-        if (auto* dlg = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            fn(dlg);
-        }
-    });
-    timer->start();
-    return timer;
-}
-
 } // namespace
 
 class TestLogin : public QObject {
@@ -129,22 +114,15 @@ private:
 };
 
 void TestLogin::initTestCase() {
-    MessageBox::SetTestMode(true);
-    FileDialog::SetTestMode(true);
-    frmStatus::SetDurationMs(0);
-    frmStatusUpdate::SetTickIntervalMs(1);
+    AddSeamReset([] { frmStatusUpdate::SetTickIntervalMs(1); });
     FormRegistry::Register(QStringLiteral("frmDummyChild"), [] { return new QWidget; });
     FormRegistry::Register(QStringLiteral("frmLogin"), [] { return new frmLogin; });
     FormRegistry::SetChildHost([](QWidget* w) { w->show(); });
 }
 
 void TestLogin::init() {
-    ResetPublicVars();
-    Clock::Reset();
+    ResetSeams();
     Clock::SetFixedNow(FixedNow);
-    MessageBox::ClearRecords();
-    MessageBox::ClearAnswers();
-    FileDialog::ClearRecords();
     m_endCodes.clear();
     SetEndProgramHandler([this](int code) { m_endCodes << code; });
     m_dir = std::make_unique<QTemporaryDir>();
@@ -157,8 +135,7 @@ void TestLogin::init() {
 void TestLogin::cleanup() {
     CloseAllForms();
     CloseDataBase();
-    SetEndProgramHandler({});
-    Clock::Reset();
+    ResetSeams();
     m_dir.reset();
 }
 

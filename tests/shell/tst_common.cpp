@@ -1,5 +1,7 @@
 // Settings file, database opening, month names, the wait window and the temporary-file clean-up.
 
+#include "WindowTest.h"
+
 #include "shell/common/INIread.h"
 #include "shell/common/INIwrite.h"
 #include "shell/common/frmStatus.h"
@@ -49,12 +51,10 @@ class TestShellCommon : public QObject {
 
 private slots:
     void init() {
+        ResetSeams();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         SetProgramFolder(m_dir->path());
-        ResetPublicVars();
-        MessageBox::SetTestMode(true);
-        MessageBox::ClearRecords();
         m_endCode = -1;
         m_endCount = 0;
         SetEndProgramHandler([this](int code) {
@@ -65,8 +65,7 @@ private slots:
     void cleanup() {
         CloseDataBase();
         ClosePostCodeDataBase();
-        SetEndProgramHandler(nullptr);
-        SetProgramFolder(QString());
+        ResetSeams();
         m_dir.reset();
     }
 

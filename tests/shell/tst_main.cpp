@@ -1,6 +1,7 @@
 // The main window driven as the clerk meets it: start-up, command routing, log-out and exit.
 
 #include "FixtureDb.h"
+#include "WindowTest.h"
 
 #include "shell/common/FormRegistry.h"
 #include "shell/main/HTMLHelp.h"
@@ -83,19 +84,11 @@ protected:
 
 // Answers the next log-in dialog with the user and password, as typed into its boxes.
 void ScriptLogin(const QString& user, const QString& password) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, user, password] {
-        auto* dlg = qobject_cast<frmLogin*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
-        timer->stop();
-        timer->deleteLater();
+    WhenModal<frmLogin>([user, password](frmLogin* dlg) {
         dlg->findChild<QLineEdit*>(QStringLiteral("txtUserName"))->setText(user);
         dlg->findChild<QLineEdit*>(QStringLiteral("txtPassword"))->setText(password);
         dlg->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
-    timer->start();
 }
 
 QString SourceDir() {
@@ -142,26 +135,20 @@ class TestShellMain : public QObject {
 private slots:
     void initTestCase() {
         qApp->installEventFilter(&m_recorder);
-        MessageBox::SetTestMode(true);
-        Shell::SetTestMode(true);
-        frmStatus::SetDurationMs(0);
-        frmStatusUpdate::SetTickIntervalMs(0);
-        frmSplash::SetTickIntervalMs(0);
+        AddSeamReset([] {
+            frmStatusUpdate::SetTickIntervalMs(0);
+            frmSplash::SetTickIntervalMs(0);
+            HelpObject.reset(); // made afresh for each program folder
+        });
         RegisterShellForms();
     }
 
     void init() {
+        ResetSeams();
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         PrepareTestProgramFolder(m_dir->path());
-        RegistryStore::SetFile(m_dir->filePath(QStringLiteral("registry.ini")));
         SetSystemLocaleOverride(QLocale(QLocale::Thai, QLocale::Thailand));
-        ResetPublicVars();
-        Clock::Reset();
-        MessageBox::ClearRecords();
-        MessageBox::ClearAnswers();
-        Shell::ClearOpened();
-        HelpObject.reset(); // made afresh for this program folder
         m_endCount = 0;
         m_endCode = -1;
         SetEndProgramHandler([this](int code) {
@@ -187,11 +174,7 @@ private slots:
         ProgramEnding = true; // the window goes without the exit question
         m_main.reset();
         CloseDataBase();
-        SingleInstance::ReleaseHeld();
-        SetEndProgramHandler(nullptr);
-        ClearSystemLocaleOverride();
-        Clock::Reset();
-        SetProgramFolder(QString());
+        ResetSeams();
         m_dir.reset();
     }
 

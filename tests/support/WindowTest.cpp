@@ -5,6 +5,8 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RegistryStore.h"
 #include "platform/system/Shell.h"
+#include "platform/system/SingleInstance.h"
+#include "platform/system/SystemLocale.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SendKeys.h"
@@ -77,6 +79,9 @@ void ResetSeams() {
     Shell::ClearOpened();
     Shell::ClearCopied();
     Clock::Reset();
+    SetProgramFolder(QString());
+    ClearSystemLocaleOverride();
+    SingleInstance::ReleaseHeld();
     CashDrawer::SetRecorder({});
     CashDrawer::SetDevicePath(QString());
     QFile::remove(TestStoreFile());

@@ -19,7 +19,8 @@
 #include <functional>
 
 // Puts every seam back: closes the loaded windows and flushes queued keys; message boxes, file
-// dialogs and shell opens in test mode with nothing recorded or scripted; the clock real; no
+// dialogs and shell opens in test mode with nothing recorded or scripted; the clock real; the
+// program folder the executable's; the system locale the machine's; no single-copy lock held; no
 // cash-drawer device; the registry store on an empty file of the test's own; EndProgram
 // recorded (EndProgramCodes) instead of ending; the wait window instant; the process-wide
 // variables at their start values (the database connections closed); no WhenModal watch left

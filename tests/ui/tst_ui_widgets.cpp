@@ -1,5 +1,7 @@
 // Widget helpers: keystroke queue, message and file seams, the BE date picker, key filters on a
 // live box, command bars.
+#include "WindowTest.h"
+
 #include "platform/db/DbError.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/DatePicker.h"
@@ -74,11 +76,7 @@ bool ShowActive(QWidget* w) {
 class TestUiWidgets : public QObject {
     Q_OBJECT
 private slots:
-    void init() {
-        MessageBox::SetTestMode(true);
-        MessageBox::ClearRecords();
-        MessageBox::ClearAnswers();
-    }
+    void init() { ResetSeams(); }
 
     void sendKeysArriveAfterTheHandler() {
         KeyDialog dialog;
