@@ -1,0 +1,901 @@
+#include "CounterFixtures.h"
+#include "FixtureDb.h"
+
+#include "counter/PaymentStore.h"
+#include "counter/PostalRows.h"
+#include "counter/RegisterCounterForms.h"
+#include "counter/frmPaymentMain.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/SGGrid.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SendKeys.h"
+#include "records/RegisterRecordsForms.h"
+#include "records/frmPAYMain.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/common/frmStatus.h"
+#include "shell/common/modPublicVar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+const QDate kToday(2026, 12, 26);
+
+// A modal window of another subsystem: runs the test's script instead of waiting for a clerk.
+class StandIn : public QDialog {
+public:
+    explicit StandIn(std::function<void()> run) : m_run(std::move(run)) {}
+    int exec() override {
+        m_run();
+        return Accepted;
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
+// What the stand-ins saw and what they are to answer.
+struct Script {
+    int tenders = 0;
+    bool accept = true;
+    bool print = true;
+    QString tenderTotal;
+    std::function<void()> duringTender;
+    int posts = 0;
+    bool postAddNew = false;
+    int postEditRow = 0;
+    QStringList postRow;
+    int receipts = 0;
+    int receiptPK = 0;
+    int envelopes = 0;
+    int customerPick = -1;
+    int productPick = -1;
+    int productPicks = 0;
+};
+Script g;
+
+PostalRows* Rows() {
+    return dynamic_cast<PostalRows*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+}
+
+void RegisterStandIns() {
+    FormRegistry::Register(QStringLiteral("frmCheckBillPayment"), [] {
+        return new StandIn([] {
+            ++g.tenders;
+            if (auto* w = FormRegistry::Loaded(QStringLiteral("frmPaymentMain")))
+                g.tenderTotal = w->findChild<QLineEdit*>(QStringLiteral("txtTotalAmount"))->text();
+            if (g.duringTender)
+                g.duringTender();
+            PaymentAccepted = g.accept;
+            PrintReceiptAfterSave = g.print;
+            CashTendered = Currency::FromInt(5000);
+        });
+    });
+    FormRegistry::Register(QStringLiteral("frmPaymentPost"), [] {
+        return new StandIn([] {
+            ++g.posts;
+            g.postAddNew = AddNewMode;
+            g.postEditRow = EditRowIndex;
+            PostalRows* rows = Rows();
+            if (AddNewMode)
+                rows->AppendRow(g.postRow);
+            else
+                rows->RewriteRow(EditRowIndex, g.postRow);
+            rows->CalFee();
+        });
+    });
+    FormRegistry::Register(QStringLiteral("frmPrintSlip"), [] {
+        return new StandIn([] {
+            ++g.receipts;
+            g.receiptPK = CurrentPaymentPK;
+        });
+    });
+    FormRegistry::Register(QStringLiteral("frmPrintEnvelopStandard"),
+                           [] { return new StandIn([] { ++g.envelopes; }); });
+    FormRegistry::Register(QStringLiteral("frmCustomerSelect"), [] {
+        return new StandIn([] { PickedPK = PickMode == QStringLiteral("Customer") ? g.customerPick : -1; });
+    });
+    FormRegistry::Register(QStringLiteral("frmProductSelect"), [] {
+        return new StandIn([] {
+            ++g.productPicks;
+            PickedPK = PickMode == QStringLiteral("Product") ? g.productPick : -1;
+        });
+    });
+}
+
+QWidget* Focus() {
+    return QApplication::focusWidget();
+}
+
+QString FocusName() {
+    QWidget* w = Focus();
+    return w ? w->objectName() : QString();
+}
+
+void Flush() {
+    for (int i = 0; i < 5 && PendingSendKeys() > 0; ++i)
+        FlushSendKeys();
+    QApplication::processEvents();
+    // Closed cell editors go now, so a test finds the editor that is open.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(Focus(), Qt::Key(key), mods);
+    Flush();
+}
+
+// Typed characters, Thai ones included (the key's text is what the program reads).
+void Type(const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(Focus(), ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(Focus(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(Focus(), &release);
+        }
+    }
+    Flush();
+}
+
+QStringList Messages() {
+    QStringList out;
+    for (const auto& r : MessageBox::Records())
+        out << r.text;
+    return out;
+}
+
+qint64 Rows(const QString& table) {
+    return MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
+}
+
+} // namespace
+
+class TestCounterWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensNewWithWalkInCustomer();
+    void withoutWalkInEveryAddAsksForCustomer();
+    void customerLookUpAndPicker();
+    void headerKeys();
+    void payKeyFromEveryField_data();
+    void payKeyFromEveryField();
+    void billLineByKeys();
+    void bankLineByKeys();
+    void goodsLineByKeys();
+    void goodsPickerAndDroppedLines();
+    void lineChecksBeforeAdding();
+    void postalLinesThroughTheDialogContract();
+    void envelopes();
+    void payAndPrintSavesAndCloses();
+    void cancelledTenderChangesNothing();
+    void payIsNotReentered();
+    void failedSaveLeavesCounterAsItWas();
+    void rowGoneBetweenChoiceAndPay();
+    void typedCodeWithoutEnterIsTheCustomerSaved();
+    void correctionFromRecordsWindow();
+    void failedCorrectionLoadCloses();
+
+private:
+    frmPaymentMain* Open(bool newTransaction = true);
+    template <class T> T* Find(const QString& name) { return m_w->findChild<T*>(name); }
+    SGGrid* Grid(const QString& name) { return Find<SGGrid>(name); }
+    QString Total() { return Find<QLineEdit>(QStringLiteral("txtTotalAmount"))->text(); }
+    void ChooseFromList(SGGrid* grid, const QString& text);
+    void AddBill(const QString& service, const QString& number, const QString& owner, const QString& amount);
+    void AddGoods(const QString& code, const QString& quantity);
+    QStringList PostRow(const QString& total, const QString& addressTo = {});
+
+    QTemporaryDir* m_dir = nullptr;
+    QPointer<frmPaymentMain> m_w;
+};
+
+void TestCounterWindow::initTestCase() {
+    RegisterCounterForms();
+    RegisterRecordsForms();
+    RegisterStandIns();
+    MessageBox::SetTestMode(true);
+    frmStatus::SetDurationMs(0);
+}
+
+void TestCounterWindow::init() {
+    ResetPublicVars();
+    g = Script();
+    m_dir = new QTemporaryDir;
+    const QString path = CreateFixtureDatabase(m_dir->path());
+    MainConnection = std::make_unique<Connection>();
+    MainConnection->Open(path);
+    AddTestGoods(*MainConnection);
+    MainConnection->Execute(QStringLiteral(
+        "INSERT INTO tbl_AR_Customer (CustomerPK, CustomerID, CustomerName) VALUES (5, 'C005', 'สมชาย')"));
+    CurrentUserPK = 1;
+    Clock::SetBusinessDate(kToday);
+    MessageBox::ClearRecords();
+    MessageBox::ClearAnswers();
+}
+
+void TestCounterWindow::cleanup() {
+    CloseAllForms();
+    Flush();
+    MainConnection.reset();
+    Clock::Reset();
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+frmPaymentMain* TestCounterWindow::Open(bool newTransaction) {
+    AddNewMode = newTransaction;
+    m_w = qobject_cast<frmPaymentMain*>(FormRegistry::ShowChild(QStringLiteral("frmPaymentMain")));
+    if (m_w) {
+        (void)QTest::qWaitForWindowActive(m_w);
+        Flush();
+    }
+    return m_w;
+}
+
+void TestCounterWindow::ChooseFromList(SGGrid* grid, const QString& text) {
+    auto* cb = grid->findChild<QComboBox*>(QStringLiteral("SGGridDropDown"));
+    QVERIFY(cb);
+    const int i = cb->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    cb->hidePopup();
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+    Flush();
+}
+
+void TestCounterWindow::AddBill(const QString& service, const QString& number, const QString& owner,
+                                const QString& amount) {
+    TriggerCommand(m_w, frmPaymentMain::ID_BILL);
+    Flush();
+    ChooseFromList(Grid(QStringLiteral("SGGridPublic")), service);
+    Key(Qt::Key_F2);
+    Type(number);
+    Key(Qt::Key_Return);
+    Type(owner);
+    Key(Qt::Key_Return);
+    Type(amount);
+    Key(Qt::Key_Return);
+}
+
+void TestCounterWindow::AddGoods(const QString& code, const QString& quantity) {
+    TriggerCommand(m_w, frmPaymentMain::ID_GOODS);
+    Flush();
+    Type(code);
+    Key(Qt::Key_Return);
+    Type(quantity);
+    Key(Qt::Key_Return);
+}
+
+QStringList TestCounterWindow::PostRow(const QString& total, const QString& addressTo) {
+    CounterLine line =
+        TestPostLine(QStringLiteral("20.00"), total, QStringLiteral("0.00"), AutoPostIDMarker(), addressTo);
+    return line;
+}
+
+// ---- opening and the header ----
+
+void TestCounterWindow::opensNewWithWalkInCustomer() {
+    QVERIFY(Open());
+    QCOMPARE(m_w->windowTitle(), QStringLiteral("การรับชำระค่าบริการ"));
+    auto* number = Find<QLineEdit>(QStringLiteral("txtPaymentID"));
+    QCOMPARE(number->text(), QStringLiteral("RC-6900001"));
+    QVERIFY(number->isReadOnly());
+    QVERIFY(Find<QCheckBox>(QStringLiteral("chkAutoCode"))->isChecked());
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("txtCustomerID"))->text(), QStringLiteral("0"));
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("txtCustomerName"))->text(), QStringLiteral("ลูกค้าทั่วไป"));
+    QCOMPARE(Find<DatePicker>(QStringLiteral("dtpDatePayment"))->date(), kToday);
+    QCOMPARE(Total(), QStringLiteral("0.00"));
+    QCOMPARE(Find<QTabWidget>(QStringLiteral("tabData"))->currentIndex(), 0);
+    QCOMPARE(m_w->property("AddNewMode").toBool(), true);
+    QCOMPARE(m_w->property("HeldCustomerPK").toInt(), 0);
+    QCOMPARE(FocusName(), QStringLiteral("txtCustomerID")); // one field on from the number
+    QCOMPARE(Grid(QStringLiteral("SGGridPost"))->ColumnCount(), 13);
+    QCOMPARE(Grid(QStringLiteral("SGGridPublic"))->ColumnCount(), 11);
+    QCOMPARE(Grid(QStringLiteral("SGGridBank"))->ColumnCount(), 12);
+    QCOMPARE(Grid(QStringLiteral("SGGridProduct"))->ColumnCount(), 9);
+
+    // Unticked, the box is the clerk's; ticked again, the number comes back.
+    auto* autoCode = Find<QCheckBox>(QStringLiteral("chkAutoCode"));
+    autoCode->click();
+    QVERIFY(!number->isReadOnly());
+    QVERIFY(number->text().isEmpty());
+    autoCode->click();
+    QCOMPARE(number->text(), QStringLiteral("RC-6900001"));
+
+    // Esc closes nothing.
+    Find<QLineEdit>(QStringLiteral("txtCustomerID"))->setFocus();
+    Key(Qt::Key_Escape);
+    QVERIFY(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    // The close command needs no customer and asks nothing.
+    TriggerCommand(m_w, frmPaymentMain::ID_CLOSE);
+    Flush();
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QVERIFY(MessageBox::Records().isEmpty());
+}
+
+void TestCounterWindow::withoutWalkInEveryAddAsksForCustomer() {
+    MainConnection->Execute(QStringLiteral("DELETE FROM tbl_AR_Customer WHERE CustomerID = '0'"));
+    QVERIFY(Open());
+    QVERIFY(Find<QLineEdit>(QStringLiteral("txtCustomerID"))->text().isEmpty());
+    QVERIFY(Find<QLineEdit>(QStringLiteral("txtCustomerName"))->text().isEmpty());
+    QCOMPARE(m_w->property("HeldCustomerPK").toInt(), -1);
+    for (int id : {frmPaymentMain::ID_POST, frmPaymentMain::ID_BILL, frmPaymentMain::ID_BANK,
+                   frmPaymentMain::ID_GOODS}) {
+        MessageBox::ClearRecords();
+        Find<QPushButton>(QStringLiteral("cmdSave"))->setFocus();
+        TriggerCommand(m_w, id);
+        Flush();
+        QCOMPARE(Messages(), QStringList{QStringLiteral("กรุณาเลือกรายชื่อลูกค้าหรือผู้ใช้บริการก่อนด้วย.")});
+        QCOMPARE(MessageBox::Records().first().icon, MsgIcon::Information);
+        QCOMPARE(FocusName(), QStringLiteral("txtCustomerID"));
+    }
+    QCOMPARE(g.posts, 0);
+    QCOMPARE(Grid(QStringLiteral("SGGridPublic"))->RowCount() +
+                 Grid(QStringLiteral("SGGridProduct"))->RowCount(),
+             0);
+}
+
+void TestCounterWindow::customerLookUpAndPicker() {
+    QVERIFY(Open());
+    auto* code = Find<QLineEdit>(QStringLiteral("txtCustomerID"));
+    auto* name = Find<QLineEdit>(QStringLiteral("txtCustomerName"));
+    code->setFocus();
+    code->setText(QStringLiteral("C0'0%5"));
+    Key(Qt::Key_Return);
+    QCOMPARE(code->text(), QStringLiteral("C005"));
+    QCOMPARE(name->text(), QStringLiteral("สมชาย"));
+    QCOMPARE(m_w->property("HeldCustomerPK").toInt(), 5);
+    // Unknown: the last customer shows again and stays chosen, without a message.
+    code->setText(QStringLiteral("NOBODY"));
+    Key(Qt::Key_Return);
+    QCOMPARE(code->text(), QStringLiteral("C005"));
+    QCOMPARE(name->text(), QStringLiteral("สมชาย"));
+    QCOMPARE(FocusName(), QStringLiteral("txtCustomerID"));
+    // Typed codes go through the code filter.
+    code->clear();
+    Type(QStringLiteral("c0 5"));
+    QCOMPARE(code->text(), QStringLiteral("C05"));
+
+    // The picker: the walk-in customer, then one that is gone, then no choice.
+    g.customerPick = 0;
+    Find<QToolButton>(QStringLiteral("cmdCustomerName"))->click();
+    QCOMPARE(code->text(), QStringLiteral("0"));
+    QCOMPARE(m_w->property("HeldCustomerPK").toInt(), 0);
+    g.customerPick = 77;
+    Find<QToolButton>(QStringLiteral("cmdCustomerName"))->click();
+    QCOMPARE(Messages(), QStringList{QStringLiteral("ไม่พบข้อมูลที่คุณต้องการค้นหา.")});
+    QCOMPARE(m_w->property("HeldCustomerPK").toInt(), 0);
+    g.customerPick = -1;
+    Find<QToolButton>(QStringLiteral("cmdCustomerName"))->click();
+    QCOMPARE(FocusName(), QStringLiteral("txtCustomerID"));
+    QCOMPARE(code->text(), QStringLiteral("0"));
+    code->setText(QStringLiteral("NOBODY"));
+    Key(Qt::Key_Return);
+    QCOMPARE(name->text(), QStringLiteral("ลูกค้าทั่วไป"));
+}
+
+void TestCounterWindow::headerKeys() {
+    QVERIFY(Open());
+    Find<QLineEdit>(QStringLiteral("txtCustomerID"))->setFocus();
+    Key(Qt::Key_Down);
+    QCOMPARE(FocusName(), QStringLiteral("cmdCustomerName"));
+    Find<QLineEdit>(QStringLiteral("txtCustomerID"))->setFocus();
+    Key(Qt::Key_Up);
+    QCOMPARE(FocusName(), QStringLiteral("txtPaymentID"));
+    Find<QLineEdit>(QStringLiteral("txtTelephone"))->setFocus();
+    Type(QStringLiteral("0812345678"));
+    Key(Qt::Key_Return);
+    QCOMPARE(FocusName(), QStringLiteral("chkAutoCode"));
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("txtTelephone"))->text(), QStringLiteral("0812345678"));
+    Key(Qt::Key_Left);
+    QCOMPARE(FocusName(), QStringLiteral("txtTelephone"));
+    Key(Qt::Key_Up);
+    QVERIFY(Find<DatePicker>(QStringLiteral("dtpDatePayment"))->isAncestorOf(Focus()) ||
+            FocusName() == QStringLiteral("dtpDatePayment"));
+    Type(QStringLiteral("01012570")); // typed characters are dropped
+    QCOMPARE(Find<DatePicker>(QStringLiteral("dtpDatePayment"))->date(), kToday);
+    Key(Qt::Key_Return);
+    QCOMPARE(FocusName(), QStringLiteral("txtTelephone"));
+}
+
+void TestCounterWindow::payKeyFromEveryField_data() {
+    QTest::addColumn<QString>("field");
+    for (const char* f : {"txtPaymentID", "txtCustomerID", "txtCustomerName", "txtTelephone", "chkAutoCode",
+                          "dtpDatePayment", "SGGridPublic", "cmdEdit"})
+        QTest::newRow(f) << QString::fromLatin1(f);
+}
+
+void TestCounterWindow::payKeyFromEveryField() {
+    QFETCH(QString, field);
+    QVERIFY(Open());
+    if (field == QLatin1String("SGGridPublic"))
+        Find<QTabWidget>(QStringLiteral("tabData"))->setCurrentIndex(1);
+    Find<QWidget>(field)->setFocus();
+    Key(Qt::Key_F8);
+    QCOMPARE(Messages(), QStringList{QStringLiteral("ยังไม่มีข้อมูลที่จะทำการบันทึกผล.")});
+    QCOMPARE(g.tenders, 0);
+}
+
+// ---- the line grids by keys ----
+
+void TestCounterWindow::billLineByKeys() {
+    QVERIFY(Open());
+    SGGrid* grid = Grid(QStringLiteral("SGGridPublic"));
+    TriggerCommand(m_w, frmPaymentMain::ID_BILL);
+    Flush();
+    QCOMPARE(Find<QTabWidget>(QStringLiteral("tabData"))->currentIndex(), 1);
+    QCOMPARE(grid->RowCount(), 1);
+    QCOMPARE(grid->CellText(BillCol::PublicPK, 1), QStringLiteral("1"));
+    QCOMPARE(grid->CellText(BillCol::PayPublic, 1), QStringLiteral("0.00"));
+    QCOMPARE(grid->CurrentColumn(), int(BillCol::ServiceName));
+    QVERIFY(grid->IsEditing());
+    QVERIFY(!grid->DropDownItems(BillCol::ServiceName).contains(QStringLiteral("ธนาคารกรุงเทพ")));
+
+    ChooseFromList(grid, QStringLiteral("True Online (ทรูออนไลน์)"));
+    QCOMPARE(grid->CellText(BillCol::FeeCharge, 1), QStringLiteral("10.00"));
+    QCOMPARE(grid->CellText(BillCol::ServiceFK, 1), QStringLiteral("6"));
+    QCOMPARE(grid->CellText(BillCol::ServiceDetailFK, 1), QStringLiteral("9"));
+    QCOMPARE(grid->ColumnCaption(BillCol::PublicNumber), QStringLiteral("เลขที่สัญญา"));
+    QCOMPARE(grid->CurrentColumn(), int(BillCol::PublicNumber));
+    QVERIFY(!grid->IsEditing());
+
+    Key(Qt::Key_F2);
+    Type(QStringLiteral("12a3"));
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(BillCol::PublicNumber, 1), QStringLiteral("123"));
+    QCOMPARE(grid->CurrentColumn(), int(BillCol::PublicOwner));
+    QVERIFY(grid->IsEditing());
+    Type(QStringLiteral("นายทดสอบ"));
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CurrentColumn(), int(BillCol::PayPublic));
+    Type(QStringLiteral("1234.5.67x89"));
+    QCOMPARE(grid->EditorText(), QStringLiteral("1234.5678")); // one point, digits, nine at most
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(BillCol::PayPublic, 1), QStringLiteral("1234.56"));
+    QCOMPARE(grid->CellText(BillCol::TotalAmount, 1), QStringLiteral("1,244.56"));
+    QCOMPARE(Total(), QStringLiteral("1,244.56"));
+
+    // Edit opens the account name; delete asks nothing and renews the total.
+    grid->SetCurrentCell(BillCol::PayPublic, 1);
+    Find<QPushButton>(QStringLiteral("cmdEdit"))->click();
+    Flush();
+    QCOMPARE(grid->CurrentColumn(), int(BillCol::PublicOwner));
+    QVERIFY(grid->IsEditing());
+    Find<QPushButton>(QStringLiteral("cmdDelete"))->click();
+    Flush();
+    QCOMPARE(grid->RowCount(), 0);
+    QCOMPARE(Total(), QStringLiteral("0.00"));
+    Find<QPushButton>(QStringLiteral("cmdDelete"))->click(); // empty grid: nothing
+    QVERIFY(MessageBox::Records().isEmpty());
+}
+
+void TestCounterWindow::bankLineByKeys() {
+    QVERIFY(Open());
+    SGGrid* grid = Grid(QStringLiteral("SGGridBank"));
+    TriggerCommand(m_w, frmPaymentMain::ID_BANK);
+    Flush();
+    QCOMPARE(grid->CellText(BankCol::FeeCharge, 1), QStringLiteral("0"));
+    QCOMPARE(grid->CurrentColumn(), int(BankCol::BankName));
+    QVERIFY(grid->IsEditing());
+    ChooseFromList(grid, QStringLiteral("ธนาคารกรุงไทย"));
+    QCOMPARE(grid->CellText(BankCol::FeeCharge, 1), QStringLiteral("25"));
+    QCOMPARE(grid->CurrentColumn(), int(BankCol::BankDetailName));
+    Key(Qt::Key_F2);
+    ChooseFromList(grid, QStringLiteral("ออมทรัพย์"));
+    Key(Qt::Key_F2);
+    // Enter in a list cell whose list is closed moves on and opens the next cell.
+    grid->findChild<QComboBox*>(QStringLiteral("SGGridDropDown"))->hidePopup();
+    Focus()->setFocus();
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CurrentColumn(), int(BankCol::BankNumber));
+    QVERIFY(grid->IsEditing());
+    Type(QStringLiteral("98x76"));
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(BankCol::BankNumber, 1), QStringLiteral("9876"));
+    Type(QStringLiteral("นางสาวผู้รับ"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("สีลม"));
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CurrentColumn(), int(BankCol::PayBank));
+    Type(QStringLiteral("1500"));
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(BankCol::PayBank, 1), QStringLiteral("1500.00"));
+    QCOMPARE(grid->CellText(BankCol::TotalAmount, 1), QStringLiteral("1,525.00"));
+    QCOMPARE(Total(), QStringLiteral("1,525.00"));
+    // A typed fee of at most three digits replaces the bank's.
+    grid->SetCurrentCell(BankCol::FeeCharge, 1);
+    Key(Qt::Key_F2);
+    grid->findChild<QLineEdit*>(QStringLiteral("SGGridEditor"))->clear();
+    Type(QStringLiteral("2a0 05"));
+    QCOMPARE(grid->EditorText(), QStringLiteral("200"));
+    Key(Qt::Key_Backspace);
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(BankCol::TotalAmount, 1), QStringLiteral("1,520.00"));
+    QCOMPARE(Total(), QStringLiteral("1,520.00"));
+}
+
+void TestCounterWindow::goodsLineByKeys() {
+    QVERIFY(Open());
+    SGGrid* grid = Grid(QStringLiteral("SGGridProduct"));
+    TriggerCommand(m_w, frmPaymentMain::ID_GOODS);
+    Flush();
+    QCOMPARE(grid->CellText(GoodsCol::Quantity, 1), QStringLiteral("1"));
+    QCOMPARE(grid->CurrentColumn(), int(GoodsCol::ProductID));
+    QVERIFY(grid->IsEditing());
+    Type(QStringLiteral("g001"));
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(GoodsCol::ProductID, 1), QStringLiteral("G001")); // as stored
+    QCOMPARE(grid->CellText(GoodsCol::ProductName, 1), QStringLiteral("ซองเอกสาร"));
+    QCOMPARE(grid->CellText(GoodsCol::UnitName, 1), QStringLiteral("ชิ้น"));
+    QCOMPARE(grid->CellText(GoodsCol::TotalAmount, 1), QStringLiteral("35.00"));
+    QCOMPARE(grid->CurrentColumn(), int(GoodsCol::Quantity));
+    QVERIFY(grid->IsEditing());
+    Type(QStringLiteral("3x"));
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(GoodsCol::TotalAmount, 1), QStringLiteral("105.00"));
+    QCOMPARE(grid->CellText(GoodsCol::TotalProfit, 1), QStringLiteral("15.00"));
+    QCOMPARE(grid->CurrentColumn(), int(GoodsCol::ProductID));
+    QVERIFY(!grid->IsEditing());
+    QCOMPARE(Total(), QStringLiteral("105.00"));
+    QCOMPARE(m_w->property("HeldProductPKs").toList(), QVariantList{1});
+
+    // A quantity emptied becomes 1, with the message; a fourth digit is refused.
+    Find<QPushButton>(QStringLiteral("cmdEdit"))->click();
+    Flush();
+    QCOMPARE(grid->CurrentColumn(), int(GoodsCol::Quantity));
+    grid->findChild<QLineEdit*>(QStringLiteral("SGGridEditor"))->clear();
+    Type(QStringLiteral("1234"));
+    QCOMPARE(grid->EditorText(), QStringLiteral("123"));
+    grid->findChild<QLineEdit*>(QStringLiteral("SGGridEditor"))->clear();
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(GoodsCol::Quantity, 1), QStringLiteral("1"));
+    QVERIFY(Messages().contains(QStringLiteral("ต้องขายสินค้าอย่างน้อย 1 ชิ้น.")));
+    QCOMPARE(Total(), QStringLiteral("35.00"));
+}
+
+void TestCounterWindow::goodsPickerAndDroppedLines() {
+    QVERIFY(Open());
+    SGGrid* grid = Grid(QStringLiteral("SGGridProduct"));
+    AddGoods(QStringLiteral("G001"), QStringLiteral("2"));
+    QCOMPARE(Total(), QStringLiteral("70.00"));
+    // A code that does not exist clears the line; leaving it drops it and renews the total.
+    TriggerCommand(m_w, frmPaymentMain::ID_GOODS);
+    Flush();
+    Type(QStringLiteral("NOPE"));
+    Key(Qt::Key_Return);
+    QCOMPARE(grid->RowCount(), 2);
+    QVERIFY(grid->CellText(GoodsCol::ProductID, 2).isEmpty());
+    grid->SetCurrentCell(GoodsCol::ProductID, 1);
+    Flush();
+    QCOMPARE(grid->RowCount(), 1);
+    QCOMPARE(Total(), QStringLiteral("70.00"));
+
+    // The picker on the description: the chosen goods fill the line, quantity open.
+    TriggerCommand(m_w, frmPaymentMain::ID_GOODS);
+    Flush();
+    grid->EndEdit();
+    g.productPick = 2;
+    grid->SetCurrentCell(GoodsCol::ProductName, 2);
+    emit grid->DoubleClicked(2, GoodsCol::ProductName);
+    Flush();
+    QCOMPARE(g.productPicks, 1);
+    QCOMPARE(grid->CellText(GoodsCol::ProductID, 2), QStringLiteral("G002"));
+    QCOMPARE(grid->CellText(GoodsCol::TotalAmount, 2), QStringLiteral("1,250.00"));
+    QCOMPARE(grid->CurrentColumn(), int(GoodsCol::Quantity));
+    QCOMPARE(Total(), QStringLiteral("1,320.00"));
+    // Closed without a choice: the line's code is looked up again, quantity back to 1.
+    grid->EndEdit();
+    grid->SetCellValue(GoodsCol::Quantity, 2, QStringLiteral("4"));
+    g.productPick = -1;
+    grid->SetCurrentCell(GoodsCol::ProductName, 2);
+    emit grid->DoubleClicked(2, GoodsCol::ProductName);
+    Flush();
+    QCOMPARE(grid->CellText(GoodsCol::Quantity, 2), QStringLiteral("1"));
+    // Deleting a line renews the total at once.
+    grid->EndEdit();
+    grid->SetCurrentCell(GoodsCol::ProductID, 1);
+    Find<QPushButton>(QStringLiteral("cmdDelete"))->click();
+    Flush();
+    QCOMPARE(Total(), QStringLiteral("1,250.00"));
+}
+
+void TestCounterWindow::lineChecksBeforeAdding() {
+    QVERIFY(Open());
+    TriggerCommand(m_w, frmPaymentMain::ID_BILL);
+    Flush();
+    Grid(QStringLiteral("SGGridPublic"))->EndEdit();
+    Find<QTabWidget>(QStringLiteral("tabData"))->setCurrentIndex(0);
+    TriggerCommand(m_w, frmPaymentMain::ID_BILL);
+    Flush();
+    QCOMPARE(Messages(), QStringList{QStringLiteral("กรุณาเลือกบริการชำระเงินให้เรียบร้อยก่อนในรายการที่ 1")});
+    QCOMPARE(Find<QTabWidget>(QStringLiteral("tabData"))->currentIndex(), 1);
+    QCOMPARE(Grid(QStringLiteral("SGGridPublic"))->RowCount(), 1);
+
+    MessageBox::ClearRecords();
+    TriggerCommand(m_w, frmPaymentMain::ID_GOODS);
+    Flush();
+    Grid(QStringLiteral("SGGridProduct"))->EndEdit();
+    Grid(QStringLiteral("SGGridProduct"))->SetCellValue(GoodsCol::ProductID, 1, QStringLiteral("G001"));
+    TriggerCommand(m_w, frmPaymentMain::ID_GOODS);
+    Flush();
+    QCOMPARE(Messages(), QStringList{QStringLiteral("กรุณาเลือกรายการสินค้าให้เรียบร้อยก่อนในรายการที่ 1")});
+    QCOMPARE(Grid(QStringLiteral("SGGridProduct"))->RowCount(), 1);
+}
+
+void TestCounterWindow::postalLinesThroughTheDialogContract() {
+    QVERIFY(Open());
+    g.postRow = PostRow(QStringLiteral("18.00"));
+    TriggerCommand(m_w, frmPaymentMain::ID_POST);
+    Flush();
+    QCOMPARE(g.posts, 1);
+    QVERIFY(g.postAddNew);
+    QCOMPARE(Rows()->RowCount(), 1);
+    QCOMPARE(Rows()->Row(1).at(PostCol::PostID - 1), AutoPostIDMarker());
+    QCOMPARE(Total(), QStringLiteral("18.00"));
+
+    // Edit: the dialog is told the row and rewrites it.
+    g.postRow = PostRow(QStringLiteral("1,000.00"));
+    SGGrid* grid = Grid(QStringLiteral("SGGridPost"));
+    grid->SetCurrentCell(PostCol::Description, 1);
+    Find<QPushButton>(QStringLiteral("cmdEdit"))->click();
+    Flush();
+    QCOMPARE(g.posts, 2);
+    QVERIFY(!g.postAddNew);
+    QCOMPARE(g.postEditRow, 1);
+    QCOMPARE(Total(), QStringLiteral("1,000.00"));
+    // A double-click edits too.
+    emit grid->DoubleClicked(1, PostCol::Description);
+    Flush();
+    QCOMPARE(g.posts, 3);
+
+    Find<QPushButton>(QStringLiteral("cmdDelete"))->click();
+    Flush();
+    QCOMPARE(Rows()->RowCount(), 0);
+    QCOMPARE(Total(), QStringLiteral("0.00"));
+}
+
+void TestCounterWindow::envelopes() {
+    QVERIFY(Open());
+    auto* button = Find<QPushButton>(QStringLiteral("cmdPrintEnvelop"));
+    button->click();
+    QCOMPARE(Messages(), QStringList{QStringLiteral("ไม่มีรายการบริการรับฝากส่งไปรษณีย์.")});
+    Rows()->AppendRow(PostRow(QStringLiteral("3.00"), QStringLiteral("   ")));
+    MessageBox::ClearRecords();
+    button->click();
+    QCOMPARE(Messages(), QStringList{QStringLiteral("ไม่มีรายชื่อผู้รับไปรษณีย์ปลายทาง.")});
+    QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
+    QCOMPARE(g.envelopes, 0);
+    Rows()->AppendRow(PostRow(QStringLiteral("3.00"), QStringLiteral("คุณสมศรี")));
+    button->click();
+    QCOMPARE(g.envelopes, 1);
+}
+
+// ---- the pay ----
+
+void TestCounterWindow::payAndPrintSavesAndCloses() {
+    QVERIFY(Open());
+    g.postRow = PostRow(QStringLiteral("18.00"), QStringLiteral("คุณสมศรี"));
+    TriggerCommand(m_w, frmPaymentMain::ID_POST);
+    Flush();
+    AddBill(QStringLiteral("การประปานครหลวง"), QStringLiteral("555"), QStringLiteral("ผู้ใช้น้ำ"),
+            QStringLiteral("250"));
+    AddGoods(QStringLiteral("G002"), QStringLiteral("2"));
+    QCOMPARE(Total(), QStringLiteral("2,778.00"));
+    Key(Qt::Key_F8);
+    QCOMPARE(Messages(), QStringList());
+    QCOMPARE(g.tenders, 1);
+    QCOMPARE(g.tenderTotal, QStringLiteral("2,778.00"));
+    QCOMPARE(g.receipts, 1);
+    QCOMPARE(g.receiptPK, 1);
+    QVERIFY(DataSaved);
+    Flush();
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PaymentID FROM tbl_SV_Payment")).toString(),
+             QStringLiteral("RC-6900001"));
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_Payment")).toDouble(),
+             2778.0);
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_PaymentDetail")), qint64(3));
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PostID FROM tbl_SV_PaymentPost")).toString(),
+             QStringLiteral("PS69000001"));
+
+    // F9 in the tender: saved, no receipt.
+    g = Script();
+    g.print = false;
+    QVERIFY(Open());
+    AddGoods(QStringLiteral("G001"), QStringLiteral("1"));
+    Find<QPushButton>(QStringLiteral("cmdSave"))->click();
+    Flush();
+    QCOMPARE(g.tenders, 1);
+    QCOMPARE(g.receipts, 0);
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(
+        MainConnection->Scalar(QStringLiteral("SELECT PaymentID FROM tbl_SV_Payment WHERE PaymentPK = 2"))
+            .toString(),
+        QStringLiteral("RC-6900002"));
+}
+
+void TestCounterWindow::cancelledTenderChangesNothing() {
+    QVERIFY(Open());
+    AddGoods(QStringLiteral("G001"), QStringLiteral("1"));
+    g.accept = false;
+    Key(Qt::Key_F8);
+    QCOMPARE(g.tenders, 1);
+    QVERIFY(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(Grid(QStringLiteral("SGGridProduct"))->RowCount(), 1);
+    QCOMPARE(Total(), QStringLiteral("35.00"));
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(0));
+    // Blank number and a duplicate number stop before the tender.
+    auto* autoCode = Find<QCheckBox>(QStringLiteral("chkAutoCode"));
+    autoCode->click();
+    Find<QLineEdit>(QStringLiteral("txtPaymentID"))->setText(QStringLiteral("   "));
+    Key(Qt::Key_F8);
+    QCOMPARE(Messages().last(), QStringLiteral("กรุณาป้อนเลขที่ใบเสร็จรับเงินให้เรียบร้อยก่อนด้วย."));
+    QCOMPARE(FocusName(), QStringLiteral("txtPaymentID"));
+    MainConnection->Insert(
+        QStringLiteral("tbl_SV_Payment"),
+        {{QStringLiteral("PaymentPK"), 1}, {QStringLiteral("PaymentID"), QStringLiteral("X1")}});
+    Find<QLineEdit>(QStringLiteral("txtPaymentID"))->setText(QStringLiteral(" X1 "));
+    Key(Qt::Key_F8);
+    QCOMPARE(Messages().last(), QStringLiteral("มีเลขที่ใบเสร็จรับเงิน: X1 เรียบร้อยแล้ว กรุณาแก้ไขใหม่ด้วย."));
+    QCOMPARE(g.tenders, 1);
+}
+
+void TestCounterWindow::payIsNotReentered() {
+    QVERIFY(Open());
+    AddGoods(QStringLiteral("G001"), QStringLiteral("1"));
+    // A second F8 reaching the counter while the tender is up does not pay again.
+    g.duringTender = [this] {
+        QTest::keyClick(Find<QLineEdit>(QStringLiteral("txtTelephone")), Qt::Key_F8);
+        QTest::keyClick(Find<QLineEdit>(QStringLiteral("txtTelephone")), Qt::Key_F8);
+    };
+    Key(Qt::Key_F8);
+    Flush();
+    QCOMPARE(g.tenders, 1);
+    QCOMPARE(g.receipts, 1);
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(1));
+}
+
+void TestCounterWindow::failedSaveLeavesCounterAsItWas() {
+    QVERIFY(Open());
+    AddGoods(QStringLiteral("G001"), QStringLiteral("1"));
+    AddBill(QStringLiteral("การประปานครหลวง"), QStringLiteral("555"), QString(), QStringLiteral("100"));
+    MainConnection->Execute(QStringLiteral(
+        "CREATE TRIGGER fail BEFORE INSERT ON tbl_SV_Product BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    Key(Qt::Key_F8);
+    QCOMPARE(MessageBox::Records().size(), 1);
+    QVERIFY(MessageBox::Records().first().text.startsWith(QStringLiteral("Error : ")));
+    QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานความผิดพลาด"));
+    QCOMPARE(g.receipts, 0);
+    QVERIFY(!DataSaved);
+    Flush();
+    QVERIFY(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("txtPaymentID"))->text(), QStringLiteral("RC-6900001"));
+    QCOMPARE(m_w->property("AddNewMode").toBool(), true);
+    QCOMPARE(Total(), QStringLiteral("145.00"));
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")) + Rows(QStringLiteral("tbl_SV_PaymentPublic")),
+             qint64(0));
+    // Mended, the same counter pays.
+    MainConnection->Execute(QStringLiteral("DROP TRIGGER fail"));
+    Key(Qt::Key_F8);
+    QCOMPARE(g.receipts, 1);
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_PaymentDetail")), qint64(2));
+}
+
+void TestCounterWindow::rowGoneBetweenChoiceAndPay() {
+    QVERIFY(Open());
+    AddBill(QStringLiteral("การประปานครหลวง"), QStringLiteral("555"), QString(), QStringLiteral("100"));
+    MainConnection->Execute(QStringLiteral("DELETE FROM tbl_SV_ServiceDetail WHERE ServiceDetailPK = 1"));
+    Key(Qt::Key_F8);
+    QCOMPARE(Messages(), QStringList{QStringLiteral("กรุณาเลือกบริการชำระเงินให้เรียบร้อยก่อนในรายการที่ 1")});
+    QCOMPARE(g.tenders, 0);
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(0));
+}
+
+void TestCounterWindow::typedCodeWithoutEnterIsTheCustomerSaved() {
+    QVERIFY(Open());
+    AddGoods(QStringLiteral("G001"), QStringLiteral("1"));
+    Find<QLineEdit>(QStringLiteral("txtCustomerID"))->setText(QStringLiteral("C005"));
+    Key(Qt::Key_F8);
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT CustomerFK FROM tbl_SV_Payment")).toInt(), 5);
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT CustomerFK FROM tbl_SV_Product")).toInt(), 5);
+}
+
+// ---- correcting from the records window ----
+
+void TestCounterWindow::correctionFromRecordsWindow() {
+    PaymentDraft d = TestDraft(kToday);
+    d.CustomerKey = QStringLiteral("5");
+    d.Telephone = QStringLiteral("02-111");
+    d.Goods = {TestGoodsLine(*MainConnection, 1, 2)};
+    d.Banks = {TestBankLine(1, QStringLiteral("1000"))};
+    SaveContext c;
+    c.Today = kToday;
+    c.PaymentFormat = {QStringLiteral("RC-"), {}, {}, 5};
+    QVERIFY(!SaveData(*MainConnection, d, c).Refused);
+
+    auto* records = qobject_cast<frmPAYMain*>(FormRegistry::ShowChild(QStringLiteral("frmPAYMain")));
+    QVERIFY(records);
+    records->RefreshData();
+    SGGrid* list = records->findChild<SGGrid*>(QStringLiteral("SGGridService"));
+    QCOMPARE(list->RowCount(), 1);
+    list->SetCurrentCell(3, 1);
+    records->Execute(frmPAYMain::ID_EDIT);
+    Flush();
+    m_w = qobject_cast<frmPaymentMain*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QVERIFY(m_w);
+    QCOMPARE(m_w->property("AddNewMode").toBool(), false);
+    QCOMPARE(CurrentPaymentPK, 1);
+    QVERIFY(frmPAYMain::TransactionOpenInCounter(1));
+    auto* number = Find<QLineEdit>(QStringLiteral("txtPaymentID"));
+    QCOMPARE(number->text(), QStringLiteral("RC-00001"));
+    QCOMPARE(number->property("Tag").toString(), QStringLiteral("RC-00001"));
+    QVERIFY(!number->isReadOnly());
+    QVERIFY(!Find<QCheckBox>(QStringLiteral("chkAutoCode"))->isEnabled());
+    QVERIFY(Find<QCheckBox>(QStringLiteral("chkAutoCode"))->isChecked());
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("txtCustomerID"))->text(), QStringLiteral("C005"));
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("txtTelephone"))->text(), QStringLiteral("02-111"));
+    QCOMPARE(Grid(QStringLiteral("SGGridBank"))->CellText(BankCol::PayBank, 1), QStringLiteral("1,000.00"));
+    QCOMPARE(Grid(QStringLiteral("SGGridProduct"))->RowCount(), 1);
+    QCOMPARE(Total(), QStringLiteral("1,095.00"));
+    QCOMPARE(m_w->property("HeldProductPKs").toList(), QVariantList{1});
+
+    // Remove the bank line and pay with F9: the number is its own, the lines are replaced.
+    g.print = false;
+    Find<QTabWidget>(QStringLiteral("tabData"))->setCurrentIndex(2);
+    Grid(QStringLiteral("SGGridBank"))->SetCurrentCell(BankCol::BankName, 1);
+    Find<QPushButton>(QStringLiteral("cmdDelete"))->click();
+    Flush();
+    Key(Qt::Key_F8);
+    Flush();
+    QCOMPARE(g.tenders, 1);
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(1));
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_PaymentBank")), qint64(0));
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_PaymentDetail")), qint64(1));
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_Payment")).toDouble(),
+             70.0);
+    QVERIFY(!frmPAYMain::TransactionOpenInCounter(1));
+}
+
+void TestCounterWindow::failedCorrectionLoadCloses() {
+    PaymentDraft d = TestDraft(kToday);
+    d.Goods = {TestGoodsLine(*MainConnection, 1, 1)};
+    SaveContext c;
+    c.Today = kToday;
+    QVERIFY(!SaveData(*MainConnection, d, c).Refused);
+    auto* records = qobject_cast<frmPAYMain*>(FormRegistry::ShowChild(QStringLiteral("frmPAYMain")));
+    records->RefreshData();
+    records->findChild<SGGrid*>(QStringLiteral("SGGridService"))->SetCurrentCell(3, 1);
+    MainConnection->Execute(QStringLiteral("ALTER TABLE tbl_SV_PaymentBank RENAME TO gone"));
+    records->Execute(frmPAYMain::ID_EDIT);
+    Flush();
+    QCOMPARE(MessageBox::Records().size(), 1);
+    QVERIFY(MessageBox::Records().first().text.startsWith(QStringLiteral("Error : ")));
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+}
+
+QTEST_MAIN(TestCounterWindow)
+#include "tst_counter_window.moc"
