@@ -287,8 +287,9 @@ private slots:
     }
 
     void openPostCodeDatabase() {
-        OpenPostCodeDataBase();
-        QCOMPARE(m_endCount, 1);
+        QVERIFY(!OpenPostCodeDataBase());
+        QCOMPARE(m_endCount, 0);
+        QVERIFY(!PostCodeConnection);
         QCOMPARE(MessageBox::Records().size(), 1);
         QCOMPARE(MessageBox::Records().first().title, AppTitle());
         QVERIFY(MessageBox::Records().first().text.startsWith(
@@ -300,8 +301,8 @@ private slots:
             c.Execute(QStringLiteral("CREATE TABLE p (a INTEGER)"));
         }
         MessageBox::ClearRecords();
-        OpenPostCodeDataBase();
-        QCOMPARE(m_endCount, 1);
+        QVERIFY(OpenPostCodeDataBase());
+        QCOMPARE(m_endCount, 0);
         QVERIFY(PostCodeConnection && PostCodeConnection->IsOpen());
         ClosePostCodeDataBase();
         QVERIFY(!PostCodeConnection);

@@ -91,13 +91,17 @@ QString PostCodeDataBasePath() {
     return folder + QStringLiteral("PostCode.MDB");
 }
 
-void OpenPostCodeDataBase() {
+bool OpenPostCodeDataBase() {
     try {
         PostCodeConnection = std::make_unique<Connection>();
         PostCodeConnection->Open(PostCodeDataBasePath());
+        return true;
     } catch (const DbError& e) {
+        // The directory is a look-up aid: without it the program goes on, so the counter's unpaid
+        // lines and every open window stay as they are.
+        PostCodeConnection.reset();
         ShowOpenError(e.Number, e.Description);
-        EndProgram(1);
+        return false;
     }
 }
 

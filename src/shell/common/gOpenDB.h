@@ -11,9 +11,9 @@
 void OpenDataBase();
 // Closes and releases MainConnection when it holds an open connection; otherwise nothing.
 void CloseDataBase();
-// Opens PostCodeConnection on PostCode.MDB in the program folder; a failure shows its message and
-// ends the program.
-void OpenPostCodeDataBase();
+// Opens PostCodeConnection on PostCode.MDB in the program folder. A failure shows its message and
+// returns false; the program goes on without the directory.
+bool OpenPostCodeDataBase();
 // As CloseDataBase, for PostCodeConnection.
 void ClosePostCodeDataBase();
 // Called last on every orderly end. On this platform the process shows no fault dialog while it
