@@ -55,6 +55,8 @@ DetailDialog::DetailDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void DetailDialog::Load(LoadMode mode) {
+    if (m_loadFailed)
+        return;
     m_addMode = mode == LoadMode::FromAddNewMode && AddNewMode;
     m_rowKey = 0;
     WatchControls();

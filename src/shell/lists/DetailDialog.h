@@ -144,6 +144,9 @@ protected:
     // row (the settings) passes EditOnly and ignores AddNewMode.
     enum class LoadMode { FromAddNewMode, EditOnly };
     void Load(LoadMode mode = LoadMode::FromAddNewMode);
+    // For a dialog that finds before Load that it cannot open (it has said why): exec() then
+    // returns Rejected at once and nothing can be saved.
+    void SetLoadFailed() { m_loadFailed = true; }
     // Copy as new: asks the question (title "ยืนยันการคัดลอกข้อมูล", OK/Cancel, Cancel the
     // default). OK switches to add mode, so the next save inserts the shown values under a new
     // key and the loaded row stays as it was; returns true then. The caller sets the caption.
