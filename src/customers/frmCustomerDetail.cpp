@@ -184,18 +184,18 @@ bool frmCustomerDetail::RecordToScreen(int key) {
         {key});
     if (rs.Eof())
         return false;
-    txtCustomerID->setText(rs.Text("CustomerID"));
-    txtCustomerName->setText(rs.Text("CustomerName"));
-    txtAddress->setText(rs.Text("Address"));
-    txtAmphur->setText(rs.Text("Amphur"));
-    txtPostCode->setText(rs.Text("PostCode"));
-    txtTelephone->setText(rs.Text("Telephone"));
-    txtFacsimile->setText(rs.Text("Facsimile"));
-    txtWaterMeter->setText(rs.Text("WaterMeter"));
-    txtElectricMeter->setText(rs.Text("ElectricMeter"));
-    txtElectricCode->setText(rs.Text("ElectricCode"));
-    if (!rs.IsNull("FoundProvince"))
-        SelectChoiceKey(cmbProvince, int(rs.Int("FoundProvince")));
+    txtCustomerID->setText(rs.Text(QStringLiteral("CustomerID")));
+    txtCustomerName->setText(rs.Text(QStringLiteral("CustomerName")));
+    txtAddress->setText(rs.Text(QStringLiteral("Address")));
+    txtAmphur->setText(rs.Text(QStringLiteral("Amphur")));
+    txtPostCode->setText(rs.Text(QStringLiteral("PostCode")));
+    txtTelephone->setText(rs.Text(QStringLiteral("Telephone")));
+    txtFacsimile->setText(rs.Text(QStringLiteral("Facsimile")));
+    txtWaterMeter->setText(rs.Text(QStringLiteral("WaterMeter")));
+    txtElectricMeter->setText(rs.Text(QStringLiteral("ElectricMeter")));
+    txtElectricCode->setText(rs.Text(QStringLiteral("ElectricCode")));
+    if (!rs.IsNull(QStringLiteral("FoundProvince")))
+        SelectChoiceKey(cmbProvince, int(rs.Int(QStringLiteral("FoundProvince"))));
     m_loadedCode = txtCustomerID->text();
     m_loadedName = txtCustomerName->text();
     ShowRecordCaption(m_loadedName);

@@ -207,17 +207,17 @@ bool frmProductDetail::RecordToScreen(int key) {
         {key});
     if (rs.Eof())
         return false;
-    txtProductID->setText(rs.Text("ProductID"));
+    txtProductID->setText(rs.Text(QStringLiteral("ProductID")));
     m_loadedCode = txtProductID->text();
-    txtProductName->setText(rs.Text("ProductName"));
-    txtDescription->setText(rs.Text("Description"));
-    txtProductGroup->setText(rs.Text("ProductGroupName"));
-    m_groupKey = int(rs.Int("ProductGroupFK"));
-    txtUnitName->setText(rs.Text("UnitName"));
-    m_unitKey = int(rs.Int("UnitFK"));
-    txtPriceUnit->setText(Currency::FromDouble(rs.Double("PriceUnit")).Format());
-    txtPriceCash->setText(Currency::FromDouble(rs.Double("PriceCash")).Format());
-    txtMemo->setPlainText(rs.Text("Memo"));
+    txtProductName->setText(rs.Text(QStringLiteral("ProductName")));
+    txtDescription->setText(rs.Text(QStringLiteral("Description")));
+    txtProductGroup->setText(rs.Text(QStringLiteral("ProductGroupName")));
+    m_groupKey = int(rs.Int(QStringLiteral("ProductGroupFK")));
+    txtUnitName->setText(rs.Text(QStringLiteral("UnitName")));
+    m_unitKey = int(rs.Int(QStringLiteral("UnitFK")));
+    txtPriceUnit->setText(Currency::FromDouble(rs.Double(QStringLiteral("PriceUnit"))).Format());
+    txtPriceCash->setText(Currency::FromDouble(rs.Double(QStringLiteral("PriceCash"))).Format());
+    txtMemo->setPlainText(rs.Text(QStringLiteral("Memo")));
     ShowRecordCaption(txtProductName->text());
     return true;
 }

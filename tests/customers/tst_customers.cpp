@@ -385,13 +385,13 @@ void TestCustomers::customerAddWithAutomaticCode() {
     Recordset rs =
         MainConnection->Query(QStringLiteral("SELECT * FROM tbl_AR_Customer WHERE CustomerPK = 4"));
     QVERIFY(!rs.Eof());
-    QCOMPARE(rs.Text("CustomerID"), QStringLiteral("C-6900004"));
-    QCOMPARE(rs.Text("CustomerName"), QStringLiteral("ร้าน\tดี"));
-    QCOMPARE(rs.Int("ProvinceFK"), qint64(2));
-    QCOMPARE(rs.Text("PostCode"), QStringLiteral("10200"));
-    QCOMPARE(rs.Text("DateAdded"), QStringLiteral("26/12/69"));
-    QCOMPARE(rs.Int("AddedByFK"), qint64(3));
-    QCOMPARE(rs.Int("LastUserFK"), qint64(3));
+    QCOMPARE(rs.Text(QStringLiteral("CustomerID")), QStringLiteral("C-6900004"));
+    QCOMPARE(rs.Text(QStringLiteral("CustomerName")), QStringLiteral("ร้าน\tดี"));
+    QCOMPARE(rs.Int(QStringLiteral("ProvinceFK")), qint64(2));
+    QCOMPARE(rs.Text(QStringLiteral("PostCode")), QStringLiteral("10200"));
+    QCOMPARE(rs.Text(QStringLiteral("DateAdded")), QStringLiteral("26/12/69"));
+    QCOMPARE(rs.Int(QStringLiteral("AddedByFK")), qint64(3));
+    QCOMPARE(rs.Int(QStringLiteral("LastUserFK")), qint64(3));
 
     // Unticking empties the box and opens it for typing.
     AddNewMode = true;
@@ -652,11 +652,11 @@ void TestCustomers::goodsPrices() {
         QVERIFY2(MessageBox::Records().isEmpty(), qPrintable(Shown().join(u'\n')));
         Recordset rs =
             MainConnection->Query(QStringLiteral("SELECT * FROM tbl_IC_Product WHERE ProductPK = 4"));
-        QCOMPARE(QString::number(rs.Double("PriceUnit"), 'f', 1) + u'/' +
-                     QString::number(rs.Double("PriceCash"), 'f', 1),
+        QCOMPARE(QString::number(rs.Double(QStringLiteral("PriceUnit")), 'f', 1) + u'/' +
+                     QString::number(rs.Double(QStringLiteral("PriceCash")), 'f', 1),
                  stored);
-        QCOMPARE(rs.Int("ProductGroupFK"), qint64(0));
-        QCOMPARE(rs.Int("UnitFK"), qint64(0));
+        QCOMPARE(rs.Int(QStringLiteral("ProductGroupFK")), qint64(0));
+        QCOMPARE(rs.Int(QStringLiteral("UnitFK")), qint64(0));
     } else {
         QCOMPARE(Shown(), QStringList{refusal});
         QCOMPARE(d.focusWidget(), refusal.contains(QStringLiteral("กรุณาป้อนราคาขาย"))

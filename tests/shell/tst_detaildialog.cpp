@@ -79,10 +79,10 @@ protected:
             QStringLiteral("SELECT ThingName, Fee, GroupFK FROM tbl_Thing WHERE ThingPK = ?"), {key});
         if (rs.Eof())
             return false;
-        txtName->setText(rs.Text("ThingName"));
-        txtFee->setText(Currency::FromDouble(rs.Double("Fee")).FormatPlain());
-        SelectChoiceKey(cmbGroup, int(rs.Int("GroupFK")));
-        ShowRecordCaption(rs.Text("ThingName"));
+        txtName->setText(rs.Text(QStringLiteral("ThingName")));
+        txtFee->setText(Currency::FromDouble(rs.Double(QStringLiteral("Fee"))).FormatPlain());
+        SelectChoiceKey(cmbGroup, int(rs.Int(QStringLiteral("GroupFK"))));
+        ShowRecordCaption(rs.Text(QStringLiteral("ThingName")));
         return true;
     }
     bool CheckData() override {
@@ -189,13 +189,13 @@ void TestDetailDialog::addSavesUnderNextKeyWithStamps() {
     QCOMPARE(DataSavedCount, quint64(1));
     Recordset rs = MainConnection->Query(QStringLiteral("SELECT * FROM tbl_Thing WHERE ThingPK = 8"));
     QVERIFY(!rs.Eof());
-    QCOMPARE(rs.Text("ThingName"), QStringLiteral("ลงทะเบียน"));
-    QCOMPARE(rs.Double("Fee"), 12.0);
-    QCOMPARE(rs.Int("GroupFK"), qint64(4));
-    QCOMPARE(rs.Text("DateAdded"), ThaiDate::ShortDate(QDate(2026, 12, 26)));
-    QCOMPARE(rs.Text("DateModified"), QStringLiteral("26/12/69"));
-    QCOMPARE(rs.Int("AddedByFK"), qint64(5));
-    QCOMPARE(rs.Int("LastUserFK"), qint64(5));
+    QCOMPARE(rs.Text(QStringLiteral("ThingName")), QStringLiteral("ลงทะเบียน"));
+    QCOMPARE(rs.Double(QStringLiteral("Fee")), 12.0);
+    QCOMPARE(rs.Int(QStringLiteral("GroupFK")), qint64(4));
+    QCOMPARE(rs.Text(QStringLiteral("DateAdded")), ThaiDate::ShortDate(QDate(2026, 12, 26)));
+    QCOMPARE(rs.Text(QStringLiteral("DateModified")), QStringLiteral("26/12/69"));
+    QCOMPARE(rs.Int(QStringLiteral("AddedByFK")), qint64(5));
+    QCOMPARE(rs.Int(QStringLiteral("LastUserFK")), qint64(5));
     QVERIFY(MessageBox::Records().isEmpty());
 }
 
