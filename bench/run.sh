@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Times the service records window on five years of a busy shop's work.
+# Times the service records window, then the counter's save and correction load, on five years
+# of a busy shop's work.
 #
 # Installs the build packages (scripts/deps.sh, nothing else), builds the generator and the
 # benchmark (Release, build-bench), makes bench/data/Velmora.mdb once (kept for later runs; delete
-# it to make it again), then runs the benchmark offscreen. Arguments go to bench_records
+# it to make it again), then runs the benchmarks offscreen. Arguments go to bench_records
 # (--runs N, --search TEXT, --sql); BENCH_YEARS, BENCH_PER_DAY and BENCH_SEED choose the data.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,7 +13,7 @@ cd "$root"
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target velmora_gen bench_records -j "$(nproc)"
+cmake --build "$build" --target velmora_gen bench_records bench_counter -j "$(nproc)"
 
 db=$root/bench/data/Velmora.mdb
 if [ ! -f "$db" ]; then
@@ -23,4 +24,7 @@ if [ ! -f "$db" ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen
-exec "$build/bench/bench_records" --db "$db" --all-views "$@"
+status=0
+"$build/bench/bench_records" --db "$db" --all-views "$@" || status=$?
+"$build/bench/bench_counter" --db "$db" || status=$?
+exit $status

@@ -361,16 +361,20 @@ void frmPaymentMain::CreateToolBars() {
 void frmPaymentMain::Layout() {
     const int W = width();
     const int H = height();
-    m_toolBar->setGeometry(0, 0, W, std::max(m_toolBar->sizeHint().height(), Twips(900) - 2));
-    fraHead->setGeometry(Twips(15), Twips(900), std::max(0, W - Twips(15)), Twips(1395));
-    tabData->setGeometry(Twips(15), Twips(2310), std::max(0, W - cmdSave->width() - Twips(90)),
-                         std::max(0, H - fraHead->height() - Twips(900)));
+    // The designed places assume a tool bar 900 twips high; a taller one (Thai captions under
+    // 32-pixel icons) moves everything below it down by the difference.
+    const int bar = std::max(m_toolBar->sizeHint().height(), Twips(900));
+    m_toolBar->setGeometry(0, 0, W, bar);
+    const int shift = bar - Twips(900);
+    fraHead->setGeometry(Twips(15), Twips(900) + shift, std::max(0, W - Twips(15)), Twips(1395));
+    tabData->setGeometry(Twips(15), Twips(2310) + shift, std::max(0, W - cmdSave->width() - Twips(90)),
+                         std::max(0, H - fraHead->height() - Twips(900) - shift));
     const int nameRight = txtCustomerName->x() + txtCustomerName->width();
     txtTotalAmount->setGeometry(nameRight + Twips(180), Twips(150),
                                 std::max(0, fraHead->width() - nameRight - Twips(210)),
                                 txtTotalAmount->height());
     txtTelephone->resize(txtCustomerName->width(), txtTelephone->height());
-    cmdEdit->move(W - cmdEdit->width() - Twips(30), Twips(2700));
+    cmdEdit->move(W - cmdEdit->width() - Twips(30), Twips(2700) + shift);
     QPushButton* above = cmdEdit;
     for (QPushButton* b : {cmdDelete, cmdPrintEnvelop, cmdSave}) {
         b->move(W - above->width() - Twips(30), above->y() + above->height() + Twips(90));

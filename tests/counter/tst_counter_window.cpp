@@ -1,5 +1,6 @@
 #include "CounterFixtures.h"
 #include "FixtureDb.h"
+#include "WindowTest.h"
 
 #include "counter/PaymentStore.h"
 #include "counter/PostalRows.h"
@@ -15,7 +16,6 @@
 #include "records/RegisterRecordsForms.h"
 #include "records/frmPAYMain.h"
 #include "shell/common/FormRegistry.h"
-#include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QApplication>
@@ -214,12 +214,10 @@ void TestCounterWindow::initTestCase() {
     RegisterCounterForms();
     RegisterRecordsForms();
     RegisterStandIns();
-    MessageBox::SetTestMode(true);
-    frmStatus::SetDurationMs(0);
 }
 
 void TestCounterWindow::init() {
-    ResetPublicVars();
+    ResetSeams();
     g = Script();
     m_dir = new QTemporaryDir;
     const QString path = CreateFixtureDatabase(m_dir->path());
@@ -230,15 +228,10 @@ void TestCounterWindow::init() {
         "INSERT INTO tbl_AR_Customer (CustomerPK, CustomerID, CustomerName) VALUES (5, 'C005', 'สมชาย')"));
     CurrentUserPK = 1;
     Clock::SetBusinessDate(kToday);
-    MessageBox::ClearRecords();
-    MessageBox::ClearAnswers();
 }
 
 void TestCounterWindow::cleanup() {
-    CloseAllForms();
-    Flush();
-    MainConnection.reset();
-    Clock::Reset();
+    ResetSeams();
     delete m_dir;
     m_dir = nullptr;
 }
