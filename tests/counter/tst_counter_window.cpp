@@ -5,6 +5,7 @@
 #include "counter/PaymentStore.h"
 #include "counter/PostalRows.h"
 #include "counter/RegisterCounterForms.h"
+#include "counter/frmCheckBillPayment.h"
 #include "counter/frmPaymentMain.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
@@ -188,6 +189,7 @@ private Q_SLOTS:
     void postalLinesThroughTheDialogContract();
     void envelopes();
     void payAndPrintSavesAndCloses();
+    void realTenderTakesTheTotal();
     void cancelledTenderChangesNothing();
     void payIsNotReentered();
     void failedSaveLeavesCounterAsItWas();
@@ -218,6 +220,7 @@ void TestCounterWindow::initTestCase() {
 
 void TestCounterWindow::init() {
     ResetSeams();
+    RegisterStandIns();
     g = Script();
     m_dir = new QTemporaryDir;
     const QString path = CreateFixtureDatabase(m_dir->path());
@@ -728,6 +731,26 @@ void TestCounterWindow::payAndPrintSavesAndCloses() {
         MainConnection->Scalar(QStringLiteral("SELECT PaymentID FROM tbl_SV_Payment WHERE PaymentPK = 2"))
             .toString(),
         QStringLiteral("RC-6900002"));
+}
+
+void TestCounterWindow::realTenderTakesTheTotal() {
+    FormRegistry::Register(QStringLiteral("frmCheckBillPayment"), [] { return new frmCheckBillPayment; });
+    QVERIFY(Open());
+    AddGoods(QStringLiteral("G001"), QStringLiteral("3"));
+    QString shown;
+    WhenModal<frmCheckBillPayment>([&shown](frmCheckBillPayment* d) {
+        shown = d->findChild<QLineEdit*>(QStringLiteral("txtGrandTotal"))->text();
+        QTest::keyClick(d, Qt::Key_F9);
+    });
+    Key(Qt::Key_F8);
+    Flush();
+    QCOMPARE(shown, QStringLiteral("105.00"));
+    QCOMPARE(g.receipts, 0);
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_Payment")).toDouble(),
+             105.0);
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalDiscount FROM tbl_SV_Payment")).toDouble(),
+             0.0);
 }
 
 void TestCounterWindow::cancelledTenderChangesNothing() {
