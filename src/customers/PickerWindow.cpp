@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/modPublicVar.h"
+#include "shell/lists/ListFilter.h"
 #include "shell/main/frmMain.h"
 
 #include <QGroupBox>
@@ -112,10 +113,6 @@ PickerWindow::PickerWindow(QSize designTwips, QSize minTwips, QWidget* parent) :
             w->installEventFilter(this);
 }
 
-QString PickerWindow::CountText(int count) {
-    return QStringLiteral("[จำนวน : %1 รายการ.]").arg(count);
-}
-
 void PickerWindow::ApplyGridLook() {
     SGGrid* g = SGGridData;
     g->SetReadOnly(true);
@@ -151,12 +148,12 @@ int PickerWindow::RecordToSGGridData() {
                           QStringLiteral("Operation is not allowed when the object is closed."));
         const Recordset rs = MainConnection->Query(sql, params);
         SGGridData->SetRows(rs.Rows());
-        lblCount->setText(CountText(rs.RecordCount()));
+        lblCount->setText(CountLabelText(rs.RecordCount()));
         return rs.RecordCount();
     } catch (const DbError& e) {
         // Never a stale list: empty, counting 0.
         SGGridData->Clear();
-        lblCount->setText(CountText(0));
+        lblCount->setText(CountLabelText(0));
         MessageBox::Error(e);
         return 0;
     }

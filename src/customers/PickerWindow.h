@@ -71,7 +71,6 @@ protected:
     void ApplyGridLook();
     int AddListColumn(const QString& key, const QString& caption, int widthTwips = -1,
                       bool boldHeading = true);
-    static QString CountText(int count);
     // The key of the current row as a number; -1 when it is no number (no current row).
     int CurrentKey() const;
     // Opens an editor by class name modally; the activation step runs when it has closed.

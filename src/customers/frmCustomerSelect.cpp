@@ -3,6 +3,7 @@
 #include "platform/grid/SGGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/common/modPublicVar.h"
+#include "shell/lists/ListFilter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +22,7 @@ void frmCustomerSelect::SetupSGGridData() {
     SGGridData->SetColumnHidden(key, true);
     AddListColumn(QStringLiteral("CustomerID"), QStringLiteral("รหัสผู้ใช้บริการ"), 3000);
     AddListColumn(QStringLiteral("CustomerName"), QStringLiteral("ชื่อ - นามสกุล"), 4500);
-    lblCount->setText(CountText(0));
+    lblCount->setText(CountLabelText(0));
 }
 
 void frmCustomerSelect::ListQuery(const QString& text, QString& sql, QVariantList& params) const {

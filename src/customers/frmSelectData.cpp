@@ -4,6 +4,7 @@
 #include "platform/grid/SGGrid.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/common/modPublicVar.h"
+#include "shell/lists/ListFilter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,7 @@ void frmSelectData::SetupSGGridData() {
         AddListColumn(QString::fromUtf16(m_mode->keyColumn), QString::fromUtf16(m_mode->keyColumn));
     SGGridData->SetColumnHidden(key, true);
     AddListColumn(QString::fromUtf16(m_mode->nameColumn), QString::fromUtf16(m_mode->listHeading), 4800);
-    lblCount->setText(CountText(0));
+    lblCount->setText(CountLabelText(0));
 }
 
 void frmSelectData::ListQuery(const QString& text, QString& sql, QVariantList& params) const {
