@@ -7,6 +7,8 @@
 #include "counter/RegisterCounterForms.h"
 #include "counter/frmCheckBillPayment.h"
 #include "counter/frmPaymentMain.h"
+#include "customers/frmCustomerSelect.h"
+#include "customers/frmProductSelect.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/system/Clock.h"
@@ -185,6 +187,7 @@ private Q_SLOTS:
     void bankLineByKeys();
     void goodsLineByKeys();
     void goodsPickerAndDroppedLines();
+    void realPickers();
     void lineChecksBeforeAdding();
     void postalLinesThroughTheDialogContract();
     void envelopes();
@@ -615,6 +618,34 @@ void TestCounterWindow::goodsPickerAndDroppedLines() {
     grid->SetCurrentCell(GoodsCol::ProductID, 1);
     Find<QPushButton>(QStringLiteral("cmdDelete"))->click();
     Flush();
+    QCOMPARE(Total(), QStringLiteral("1,250.00"));
+}
+
+void TestCounterWindow::realPickers() {
+    FormRegistry::Register(QStringLiteral("frmCustomerSelect"), [] { return new frmCustomerSelect; });
+    FormRegistry::Register(QStringLiteral("frmProductSelect"), [] { return new frmProductSelect; });
+    QVERIFY(Open());
+    auto pick = [](PickerWindow* d, const QString& text) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(text);
+        d->SearchData();
+        d->findChild<SGGrid*>(QStringLiteral("SGGridData"))->SetCurrentRow(1);
+        d->Choose();
+    };
+    WhenModal<frmCustomerSelect>([&pick](frmCustomerSelect* d) { pick(d, QStringLiteral("สมชาย")); });
+    Find<QToolButton>(QStringLiteral("cmdCustomerName"))->click();
+    Flush();
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("txtCustomerID"))->text(), QStringLiteral("C005"));
+    QCOMPARE(m_w->property("HeldCustomerPK").toInt(), 5);
+
+    TriggerCommand(m_w, frmPaymentMain::ID_GOODS);
+    Flush();
+    SGGrid* grid = Grid(QStringLiteral("SGGridProduct"));
+    grid->EndEdit();
+    grid->SetCurrentCell(GoodsCol::ProductName, 1);
+    WhenModal<frmProductSelect>([&pick](frmProductSelect* d) { pick(d, QStringLiteral("G002")); });
+    emit grid->DoubleClicked(1, GoodsCol::ProductName);
+    Flush();
+    QCOMPARE(grid->CellText(GoodsCol::ProductName, 1), QStringLiteral("กล่องพัสดุ"));
     QCOMPARE(Total(), QStringLiteral("1,250.00"));
 }
 
