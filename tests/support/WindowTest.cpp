@@ -1,5 +1,6 @@
 #include "WindowTest.h"
 
+#include "platform/report/ReportPrinter.h"
 #include "platform/system/CashDrawer.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
@@ -89,6 +90,7 @@ void ResetSeams() {
     EndCodes().clear();
     SetEndProgramHandler([](int code) { EndCodes().append(code); });
     frmStatus::SetDurationMs(0);
+    ReportPrinter::SetTestMode(true); // no printer until a test adds one; no job recorded
     ResetPublicVars();
     for (const auto& reset : ExtraResets())
         reset();

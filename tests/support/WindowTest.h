@@ -21,7 +21,8 @@
 // Puts every seam back: closes the loaded windows and flushes queued keys; message boxes, file
 // dialogs and shell opens in test mode with nothing recorded or scripted; the clock real; the
 // program folder the executable's; the system locale the machine's; no single-copy lock held; no
-// cash-drawer device; the registry store on an empty file of the test's own; EndProgram
+// cash-drawer device; printing in test mode with no printer and no job; the registry store on an
+// empty file of the test's own; EndProgram
 // recorded (EndProgramCodes) instead of ending; the wait window instant; the process-wide
 // variables at their start values (the database connections closed); no WhenModal watch left
 // from an earlier test; then every reset added with AddSeamReset.

@@ -15,12 +15,13 @@ QString NextScripted(const QString& title, const QString& dir, const QString& fi
 } // namespace
 
 QString FileDialog::GetSaveFileName(QWidget* parent, const QString& title, const QString& dir,
-                                    const QString& filter, const QString& defaultSuffix) {
+                                    const QString& filter, const QString& defaultSuffix, bool confirmOverwrite) {
     if (g_testMode)
         return NextScripted(title, dir, filter, true);
     QFileDialog dialog(parent, title, dir, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     if (!defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -9,8 +9,11 @@ class QWidget;
 // (an empty name means the clerk cancelled).
 class FileDialog {
 public:
+    // confirmOverwrite false: the dialog does not ask about an existing file (the caller asks
+    // through MessageBox, where tests can answer).
     static QString GetSaveFileName(QWidget* parent, const QString& title, const QString& dir,
-                                   const QString& filter, const QString& defaultSuffix);
+                                   const QString& filter, const QString& defaultSuffix,
+                                   bool confirmOverwrite = true);
     static QString GetOpenFileName(QWidget* parent, const QString& title, const QString& dir,
                                    const QString& filter);
 
