@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -212,6 +213,18 @@ private slots:
         QCOMPARE(ReadAll(Ini()), ("[Default]\r\nData=" + expectedPath + "\r\n").toUtf8());
     }
 
+    void relativeDataPathReadAgainstProgramFolder() {
+        // Started from another folder: the relative path still names the database beside the program.
+        const QString before = QDir::currentPath();
+        const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+        QDir::setCurrent(QDir::tempPath());
+        WriteAll(Ini(), "[Default]\r\nData=shop/Velmora.mdb\r\n");
+        QCOMPARE(ReadDataBasePath(), m_dir->path() + QStringLiteral("/shop/Velmora.mdb"));
+        WriteAll(Ini(), "[Default]\r\nData=./Velmora.mdb\r\n");
+        QCOMPARE(ReadDataBasePath(), m_dir->path() + QStringLiteral("/Velmora.mdb"));
+        QCOMPARE(ResolveDataBasePath(QStringLiteral("/data/Velmora.mdb")), QStringLiteral("/data/Velmora.mdb"));
+    }
+
     void openWithoutSettingsFileUsesDefault() {
         const QString db = m_dir->filePath(QStringLiteral("Velmora.mdb"));
         {
@@ -366,9 +379,14 @@ private slots:
         const QString to = m_dir->filePath(QStringLiteral("b.mdb"));
         WriteAll(from, "new");
         WriteAll(to, "old");
-        QVERIFY(CopyFileShell(from, to));
+        QCOMPARE(CopyFileShell(from, to), 0);
         QCOMPARE(ReadAll(to), QByteArray("new"));
-        QVERIFY(!CopyFileShell(m_dir->filePath(QStringLiteral("none")), to));
+        // Failures give the copy's error code and change nothing.
+        QCOMPARE(CopyFileShell(m_dir->filePath(QStringLiteral("none")), to), 2);
+        QCOMPARE(CopyFileShell(from, m_dir->filePath(QStringLiteral("no-folder/b.mdb"))), 3);
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("b-dir")));
+        QCOMPARE(CopyFileShell(from, m_dir->filePath(QStringLiteral("b-dir"))), 5);
+        QCOMPARE(ReadAll(to), QByteArray("new"));
     }
 
     void waitWindowClosesItself() {

@@ -260,7 +260,7 @@ private slots:
 
     void secondCopyEndsSilently() {
         SingleInstance running;
-        QVERIFY(running.TryLock(m_dir->path()));
+        QVERIFY(running.TryLockDatabase(m_dir->filePath(QStringLiteral("Velmora.mdb"))));
         const QByteArray iniBefore = [&] {
             QFile f(m_dir->filePath(QStringLiteral("Velmora.ini")));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

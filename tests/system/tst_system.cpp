@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QFileInfo>
+#include <QSysInfo>
 #include <QTest>
 
 class TestSystem : public QObject {
@@ -23,6 +26,8 @@ private Q_SLOTS:
     void shellOpensExistingFilesOnly();
     void copyKeepsExistingTargetUnlessAsked();
     void secondLockFails();
+    void databaseLockIsPerMachine();
+    void deadCopysLockIsTakenOver();
     void drawerKickGoesToConfiguredDevice();
     void drawerWithoutDeviceSendsNothing_data();
     void drawerWithoutDeviceSendsNothing();
@@ -171,6 +176,39 @@ void TestSystem::secondLockFails() {
     SingleInstance::ReleaseHeld();
     QVERIFY(!first.IsLocked());
     QVERIFY(second.TryLock(m_dir->path()));
+}
+
+void TestSystem::databaseLockIsPerMachine() {
+    const QString db = m_dir->filePath(QStringLiteral("shared/Velmora.mdb"));
+    SingleInstance first;
+    SingleInstance second;
+    SingleInstance otherDb;
+    QVERIFY(first.TryLockDatabase(db));
+    // A second copy on this machine on the same database is refused, one on another database not.
+    QVERIFY(!second.TryLockDatabase(m_dir->filePath(QStringLiteral("shared/../shared/Velmora.mdb"))));
+    QVERIFY(otherDb.TryLockDatabase(m_dir->filePath(QStringLiteral("other/Velmora.mdb"))));
+    // Nothing is left beside the shared database for another computer to trip over.
+    QVERIFY(!first.LockFilePath().startsWith(m_dir->path()));
+    QVERIFY(first.LockFilePath().startsWith(SingleInstance::MachineLockFolder()));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("shared"))));
+}
+
+void TestSystem::deadCopysLockIsTakenOver() {
+    // The lock of a copy that crashed: its process is gone, its file stayed.
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    QVERIFY(gone.waitForFinished());
+    const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 999999;
+    const QString db = m_dir->filePath(QStringLiteral("Velmora.mdb"));
+    QDir().mkpath(SingleInstance::MachineLockFolder());
+    const QString lock = QDir(SingleInstance::MachineLockFolder()).filePath(SingleInstance::LockNameFor(db));
+    {
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::number(deadPid) + "\nVelmora\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    SingleInstance next;
+    QVERIFY(next.TryLockDatabase(db));
 }
 
 void TestSystem::drawerKickGoesToConfiguredDevice() {

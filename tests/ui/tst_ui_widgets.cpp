@@ -269,7 +269,9 @@ private slots:
         QVERIFY(ShowActive(&window));
         code->setFocus();
         QTest::keyClicks(code, "ab-1 _x");
-        for (const QString& thai : {QStringLiteral("ก"), QStringLiteral("ข")}) {
+        // Thai, a full-width letter and an emoji are all refused.
+        for (const QString& thai :
+             {QStringLiteral("ก"), QStringLiteral("ข"), QStringLiteral("Ａ"), QStringLiteral("\U0001F600")}) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, thai);
             QApplication::sendEvent(code, &press);
         }

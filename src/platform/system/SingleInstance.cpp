@@ -1,6 +1,9 @@
 #include "platform/system/SingleInstance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 SingleInstance* g_holder = nullptr;
@@ -27,6 +30,27 @@ bool SingleInstance::TryLock(const QString& folder, const QString& lockName) {
     // Permission or other failure creating the file: no copy can be detected this way.
     m_lock.reset();
     return true;
+}
+
+bool SingleInstance::TryLockDatabase(const QString& databasePath) {
+    const QString folder = MachineLockFolder();
+    QDir().mkpath(folder);
+    return TryLock(folder, LockNameFor(databasePath));
+}
+
+QString SingleInstance::MachineLockFolder() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("velmora"));
+}
+
+QString SingleInstance::LockNameFor(const QString& databasePath) {
+    const QString absolute = QDir::cleanPath(QFileInfo(databasePath).absoluteFilePath());
+    const QByteArray hash = QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return QStringLiteral("Velmora-%1.lock").arg(QString::fromLatin1(hash.left(16)));
 }
 
 bool SingleInstance::IsLocked() const {

@@ -139,6 +139,11 @@ bool ApplyKeyFilter(QObject* target, QKeyEvent* e, const KeyFilterFn& filter) {
     if (g_delivering || !filter || e->type() != QEvent::KeyPress)
         return false;
     const short original = KeyEventCode(e);
+    // A character beyond the key codes (full-width forms, emoji) is one no filter allows.
+    if (original == 0 && !e->text().isEmpty() && e->text().toUcs4().value(0) > 0x7FFF) {
+        e->accept();
+        return true;
+    }
     // Keys that type nothing and the editing keys the filters always pass stay with the window;
     // Esc types nothing in a field, so the window's own Esc handling keeps working.
     if (original == 0 || original == Backspace || original == Enter || original == 27)

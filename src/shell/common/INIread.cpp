@@ -4,6 +4,8 @@
 
 #include "platform/system/ProgramFolder.h"
 
+#include <QDir>
+
 QString SettingsFilePath() {
     return ProgramFile(QStringLiteral("Velmora.ini"));
 }
@@ -49,5 +51,11 @@ QString ReadDataBasePath() {
         WriteIniValue(file, QStringLiteral("Default"), QStringLiteral("Data"), DefaultDataBasePath());
         value = ReadIniValue(file, QStringLiteral("Default"), QStringLiteral("Data"));
     }
-    return value;
+    return ResolveDataBasePath(value);
+}
+
+QString ResolveDataBasePath(const QString& value) {
+    if (value.isEmpty() || !QDir::isRelativePath(value))
+        return value;
+    return QDir::cleanPath(QDir(ProgramFolder()).absoluteFilePath(value));
 }

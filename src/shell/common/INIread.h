@@ -13,7 +13,10 @@ QString SettingsFilePath();
 QString ReadIniValue(const QString& file, const QString& section, const QString& key);
 
 // The main database path: "Data" in section "Default" of the settings file; when it is empty
-// the default (ProgramFolder + "/Velmora.mdb") is written first and the value read again.
+// the default (ProgramFolder + "/Velmora.mdb") is written first and the value read again. A
+// relative path is read against the program folder, wherever the program was started from.
 QString ReadDataBasePath();
+// A stored "Data" value as a path: a relative one against the program folder; empty stays empty.
+QString ResolveDataBasePath(const QString& value);
 // The default main database path: Velmora.mdb in the program folder.
 QString DefaultDataBasePath();

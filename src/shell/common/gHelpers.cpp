@@ -61,8 +61,13 @@ QString ThaiMonthName(const QString& ddmmyyyy) {
     return QString();
 }
 
-bool CopyFileShell(const QString& from, const QString& to) {
-    return Shell::CopyFile(from, to, true);
+int CopyFileShell(const QString& from, const QString& to) {
+    constexpr int kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5;
+    if (from.isEmpty() || !QFileInfo(from).isFile())
+        return kFileNotFound;
+    if (to.isEmpty() || !QFileInfo(QFileInfo(to).absolutePath()).isDir())
+        return kPathNotFound;
+    return Shell::CopyFile(from, to, true) ? 0 : kAccessDenied;
 }
 
 QString NewViewerTempFile() {

@@ -5,8 +5,11 @@
 // The Thai name of the month in characters 4 and 5 of a "dd/mm/yyyy" text, or empty text.
 QString ThaiMonthName(const QString& ddmmyyyy);
 
-// Copies one file, replacing an existing destination without asking. True when it succeeded.
-bool CopyFileShell(const QString& from, const QString& to);
+// Copies one file, replacing an existing destination without asking. Returns 0 when it
+// succeeded, else the system error code of the failure (the back-up log records it):
+// 2 the source file does not exist, 3 the destination folder does not exist, 5 the destination
+// cannot be written.
+int CopyFileShell(const QString& from, const QString& to);
 
 // Temporary files of the report viewer: each one is made through NewViewerTempFile, which
 // records it in a list kept in the program folder, so the exit clean-up deletes only files

@@ -75,7 +75,8 @@ QSize MinimumRestoredSize() {
 
 // The lock that keeps a second copy away lives beside the database. The settings file is only
 // read here (never created or written) because nothing may be written before the test.
-QString LockFolder() {
+// The database the lock against a second copy is named after; nothing is written to find it.
+QString LockedDataBasePath() {
     QString path;
     try {
         if (QFileInfo::exists(SettingsFilePath()))
@@ -86,7 +87,7 @@ QString LockFolder() {
     }
     if (path.isEmpty())
         path = DefaultDataBasePath();
-    return QFileInfo(path).absolutePath();
+    return ResolveDataBasePath(path);
 }
 
 } // namespace
@@ -213,9 +214,9 @@ int frmMain::Top() const {
 }
 
 void frmMain::StartUp() {
-    // A second running copy ends at once, before anything is written or shown.
+    // A second running copy on this machine ends at once, before anything is written or shown.
     m_single = std::make_unique<SingleInstance>();
-    if (!m_single->TryLock(LockFolder())) {
+    if (!m_single->TryLockDatabase(LockedDataBasePath())) {
         m_single.reset();
         EndProgram(0);
         return;
