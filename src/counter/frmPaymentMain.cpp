@@ -249,6 +249,7 @@ void frmPaymentMain::BuildControls() {
     txtCustomerID->setFont(bold975);
     txtCustomerID->setStyleSheet(
         QStringLiteral("QLineEdit#txtCustomerID { color: rgb(0, 0, 128); background: white; }"));
+    txtCustomerID->installEventFilter(this);
     cmdCustomerName = new QToolButton(fraHead);
     cmdCustomerName->setObjectName(QStringLiteral("cmdCustomerName"));
     cmdCustomerName->setIcon(CommandIcon(QStringLiteral("edit-find")));
@@ -420,6 +421,14 @@ void frmPaymentMain::OnActivated() {
 }
 
 // ---------------------------------------------------------------- keys
+
+bool frmPaymentMain::eventFilter(QObject* watched, QEvent* e) {
+    // The code box turns dark red with yellow text once it has had the focus, and stays so.
+    if (watched == txtCustomerID && e->type() == QEvent::FocusIn)
+        txtCustomerID->setStyleSheet(
+            QStringLiteral("QLineEdit#txtCustomerID { color: rgb(255, 255, 0); background: rgb(192, 0, 0); }"));
+    return QWidget::eventFilter(watched, e);
+}
 
 bool frmPaymentMain::PreviewKey(QKeyEvent* e) {
     QWidget* w = QApplication::focusWidget();
