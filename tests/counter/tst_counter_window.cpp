@@ -200,6 +200,7 @@ private Q_SLOTS:
     void typedCodeWithoutEnterIsTheCustomerSaved();
     void correctionFromRecordsWindow();
     void failedCorrectionLoadCloses();
+    void failingListFillStillOpens();
 
 private:
     frmPaymentMain* Open(bool newTransaction = true);
@@ -942,6 +943,16 @@ void TestCounterWindow::failedCorrectionLoadCloses() {
     QCOMPARE(MessageBox::Records().size(), 1);
     QVERIFY(MessageBox::Records().first().text.startsWith(QStringLiteral("Error : ")));
     QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+}
+
+void TestCounterWindow::failingListFillStillOpens() {
+    MainConnection->Execute(QStringLiteral("ALTER TABLE tbl_SV_BankDetail RENAME TO gone"));
+    QVERIFY(Open());
+    QCOMPARE(MessageBox::Records().size(), 1);
+    QVERIFY(MessageBox::Records().first().text.startsWith(QStringLiteral("Error : ")));
+    QVERIFY(Grid(QStringLiteral("SGGridBank"))->DropDownItems(BankCol::BankDetailName).isEmpty());
+    QVERIFY(!Grid(QStringLiteral("SGGridBank"))->DropDownItems(BankCol::BankName).isEmpty());
+    QCOMPARE(Find<QLineEdit>(QStringLiteral("txtPaymentID"))->text(), QStringLiteral("RC-6900001"));
 }
 
 QTEST_MAIN(TestCounterWindow)
