@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Times the service records window, then the counter's save and correction load, on five years
-# of a busy shop's work.
+# Times the service records window, the counter's save and correction load, then the customer and
+# goods lists, on five years of a busy shop's work.
 #
 # Installs the build packages (scripts/deps.sh, nothing else), builds the generator and the
 # benchmark (Release, build-bench), makes bench/data/Velmora.mdb once (kept for later runs; delete
 # it to make it again), then runs the benchmarks offscreen. Arguments go to bench_records
-# (--runs N, --search TEXT, --sql); BENCH_YEARS, BENCH_PER_DAY and BENCH_SEED choose the data.
+# (--runs N, --search TEXT, --sql); BENCH_YEARS, BENCH_PER_DAY, BENCH_SEED, BENCH_CUSTOMERS and BENCH_GOODS choose the data.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -13,18 +13,19 @@ cd "$root"
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target velmora_gen bench_records bench_counter -j "$(nproc)"
+cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers -j "$(nproc)"
 
 db=$root/bench/data/Velmora.mdb
 if [ ! -f "$db" ]; then
   mkdir -p "$(dirname "$db")"
   echo "Making $db (five years, about a minute or two) ..."
   "$build/bench/velmora_gen" --out "$db" --years "${BENCH_YEARS:-5}" --per-day "${BENCH_PER_DAY:-300}" \
-    --seed "${BENCH_SEED:-20261226}"
+    --seed "${BENCH_SEED:-20261226}" --customers "${BENCH_CUSTOMERS:-10000}" --goods "${BENCH_GOODS:-2000}"
 fi
 
 export QT_QPA_PLATFORM=offscreen
 status=0
 "$build/bench/bench_records" --db "$db" --all-views "$@" || status=$?
 "$build/bench/bench_counter" --db "$db" || status=$?
+"$build/bench/bench_customers" --db "$db" || status=$?
 exit $status

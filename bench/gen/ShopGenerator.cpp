@@ -306,10 +306,15 @@ void Generator::MakeCustomers(const QDate& day) {
     const int provinces = m_db.Scalar(QStringLiteral("SELECT MAX(ProvincePK) FROM tbl_SM_Province")).toInt();
     QSet<QString> names{QStringLiteral("ลูกค้าทั่วไป")};
     m_customers.reserve(m_opt.customers);
+    int misses = 0;
     while (m_customers.size() < m_opt.customers) {
         QString name = PersonName();
+        // More customers than given and family names make: a number tells namesakes apart.
+        if (names.contains(name) && ++misses > 20)
+            name += QStringLiteral(" %1").arg(m_customers.size() + 1);
         if (names.contains(name))
             continue;
+        misses = 0;
         names.insert(name);
         const qint64 key = m_db.NextKey(QStringLiteral("tbl_AR_Customer"), QStringLiteral("CustomerPK"));
         Customer c{int(key), name, Telephone(), Address(), {}};

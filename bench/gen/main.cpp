@@ -1,6 +1,7 @@
 // velmora_gen: builds a Velmora.mdb filled with years of a busy shop's work, for timing the lists.
 //
 //   velmora_gen [--out PATH] [--years N] [--per-day N] [--seed S] [--end-date yyyy-MM-dd] [--data DIR]
+//               [--customers N] [--goods N]
 
 #include "ShopGenerator.h"
 
@@ -29,7 +30,7 @@ int Usage(const QString& problem) {
     if (!problem.isEmpty())
         Err() << "velmora_gen: " << problem << '\n';
     Err() << "usage: velmora_gen [--out PATH] [--years N] [--per-day N] [--seed S] [--end-date yyyy-MM-dd] "
-             "[--data DIR]\n";
+             "[--data DIR] [--customers N] [--goods N]\n";
     Err().flush();
     return 2;
 }
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
             ok = o.endDate.isValid();
         } else if (a == QLatin1String("--data"))
             dataDir = v;
+        else if (a == QLatin1String("--customers"))
+            o.customers = v.toInt(&ok);
+        else if (a == QLatin1String("--goods"))
+            o.goods = v.toInt(&ok);
         else
             return Usage(QStringLiteral("unknown option %1").arg(a));
         if (!ok)
@@ -74,6 +79,8 @@ int main(int argc, char** argv) {
         return Usage(QStringLiteral("--years must be 1 to 50"));
     if (o.perDay < 1 || o.perDay > 5000)
         return Usage(QStringLiteral("--per-day must be 1 to 5000"));
+    if (o.customers < 1 || o.customers > 1000000 || o.goods < 1 || o.goods > 100000)
+        return Usage(QStringLiteral("--customers must be 1 to 1000000 and --goods 1 to 100000"));
 
     try {
         o.dataDir = dataDir.isEmpty() ? MakeDb::DefaultDataDir() : MakeDb::ResolveDataDir(dataDir);
