@@ -7,6 +7,7 @@
 #include "counter/RegisterCounterForms.h"
 #include "counter/frmCheckBillPayment.h"
 #include "counter/frmPaymentMain.h"
+#include "counter/frmPaymentPost.h"
 #include "customers/frmCustomerSelect.h"
 #include "customers/frmProductSelect.h"
 #include "platform/db/Connection.h"
@@ -120,12 +121,16 @@ void RegisterStandIns() {
     });
 }
 
+// The widget the clerk's keys reach: the focus widget, or the counter when a modal window that
+// has just closed left no focus behind.
 QWidget* Focus() {
-    return QApplication::focusWidget();
+    if (QWidget* w = QApplication::focusWidget())
+        return w;
+    return FormRegistry::Loaded(QStringLiteral("frmPaymentMain"));
 }
 
 QString FocusName() {
-    QWidget* w = Focus();
+    QWidget* w = QApplication::focusWidget();
     return w ? w->objectName() : QString();
 }
 
@@ -190,6 +195,7 @@ private Q_SLOTS:
     void realPickers();
     void lineChecksBeforeAdding();
     void postalLinesThroughTheDialogContract();
+    void realPostalDialogWritesTheLine();
     void envelopes();
     void payAndPrintSavesAndCloses();
     void realTenderTakesTheTotal();
@@ -703,6 +709,44 @@ void TestCounterWindow::postalLinesThroughTheDialogContract() {
     Flush();
     QCOMPARE(Rows()->RowCount(), 0);
     QCOMPARE(Total(), QStringLiteral("0.00"));
+}
+
+void TestCounterWindow::realPostalDialogWritesTheLine() {
+    FormRegistry::Register(QStringLiteral("frmPaymentPost"), [] { return new frmPaymentPost; });
+    QVERIFY(Open());
+    WhenModal<frmPaymentPost>([](frmPaymentPost* d) {
+        auto* chk = d->findChild<QCheckBox*>(QStringLiteral("chkAutoCode"));
+        chk->setFocus();
+        QTest::keyClick(chk, Qt::Key_Space);
+        Flush();
+        SGGrid* list = d->findChild<SGGrid*>(QStringLiteral("SGGridPost"));
+        for (int r = 1; r <= list->RowCount(); ++r)
+            if (list->CellText(1, r).toInt() == 1 && list->CellText(2, r).toInt() == 1)
+                list->SetCurrentCell(4, r);
+        list->setFocus();
+        QTest::keyClick(list->View(), Qt::Key_Return);
+        Flush();
+        auto* weight = d->findChild<QLineEdit*>(QStringLiteral("txtTotalCome"));
+        weight->setFocus();
+        weight->selectAll();
+        QTest::keyClicks(weight, QStringLiteral("20"));
+        QTest::keyClick(weight, Qt::Key_Return);
+        Flush();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_F8);
+        Flush();
+        d->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+    });
+    TriggerCommand(m_w, frmPaymentMain::ID_POST);
+    Flush();
+    QVERIFY2(MessageBox::Records().isEmpty(), qPrintable(Messages().join(u'|')));
+    QCOMPARE(Rows()->RowCount(), 1);
+    const QStringList row = Rows()->Row(1);
+    QCOMPARE(row.at(PostCol::PostID - 1), AutoPostIDMarker());
+    QCOMPARE(Total(), row.at(PostCol::TotalAmount - 1));
+    QVERIFY(Total() != QStringLiteral("0.00"));
+    Key(Qt::Key_F8);
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PostID FROM tbl_SV_PaymentPost")).toString(),
+             QStringLiteral("PS69000001"));
 }
 
 void TestCounterWindow::envelopes() {
