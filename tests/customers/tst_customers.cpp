@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 
@@ -129,6 +130,7 @@ private Q_SLOTS:
     void goodsDuplicateCode_data();
     void goodsDuplicateCode();
     void goodsCopyAndGroupPick();
+    void goodsMemoKeepsEnterAndF8Saves();
     void goodsDanglingGroupAndUnitKept();
 };
 
@@ -555,10 +557,14 @@ void TestCustomers::groupDialogAddsAndRenames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("stored"); // "key|name" expected
-    QTest::newRow("add trimmed") << "UnitName" << 0 << "  โหล  " << QString() << "7|โหล";
-    QTest::newRow("add duplicate in other case")
+    QTest::newRow("add trimmed") << "UnitName" << 0 << "  โหล  " << QString() << "8|โหล";
+    QTest::newRow("add the placeholder's name")
         << "ProductGroupName" << 0 << "ไม่ระบุ"
         << "มีรายการของกลุ่มสินค้า: ไม่ระบุ เรียบร้อยแล้ว กรุณาแก้ไขใหม่ด้วย." << QString();
+    QTest::newRow("add duplicate in other case")
+        << "UnitName" << 0 << "BOX"
+        << "มีรายการของชื่อหน่วยนับ: BOX เรียบร้อยแล้ว กรุณาแก้ไขใหม่ด้วย." << QString();
+    QTest::newRow("rename own name in other case") << "UnitName" << 8 << " BOX " << QString() << "7|BOX";
     QTest::newRow("add blank") << "UnitName" << 0 << "   "
                                << "กรุณาป้อนชื่อหน่วยนับให้เรียบร้อยก่อนด้วย." << QString();
     QTest::newRow("rename") << "UnitName" << 3 << "ห่อ" << QString() << "2|ห่อ";
@@ -575,6 +581,7 @@ void TestCustomers::groupDialogAddsAndRenames() {
     QFETCH(QString, stored);
     const QString table = mode == QLatin1String("UnitName") ? QStringLiteral("tbl_IC_Unit")
                                                             : QStringLiteral("tbl_IC_ProductGroup");
+    MainConnection->Execute(QStringLiteral("INSERT INTO tbl_IC_Unit (UnitPK, UnitName) VALUES (7, 'Box')"));
     const QString before =
         One(QStringLiteral("SELECT group_concat(%1, ',') FROM %2").arg(mode, table)).toString();
     OpenPicker(QStringLiteral("frmSelectData"), mode, [&](PickerWindow* w) {
@@ -736,6 +743,24 @@ void TestCustomers::goodsCopyAndGroupPick() {
                      "SELECT ProductID || '|' || ProductGroupFK FROM tbl_IC_Product WHERE ProductPK = 2"))
                  .toString(),
              QStringLiteral("B2|1"));
+}
+
+void TestCustomers::goodsMemoKeepsEnterAndF8Saves() {
+    AddNewMode = false;
+    EditProductPK = 1;
+    frmProductDetail d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* memo = Child<QPlainTextEdit>(&d, "txtMemo");
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, QStringLiteral("line 3"));
+    QCOMPARE(d.focusWidget(), memo);
+    QTest::keyClick(memo, Qt::Key_F8);
+    QVERIFY(DataSaved);
+    QCOMPARE(One(QStringLiteral("SELECT Memo FROM tbl_IC_Product WHERE ProductPK = 1")).toString(),
+             QStringLiteral("line 1\nline 2\nline 3"));
 }
 
 void TestCustomers::goodsDanglingGroupAndUnitKept() {
