@@ -1,0 +1,39 @@
+#include "postcodes/PostCodePrinting.h"
+
+#include "platform/report/ReportViewer.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/main/frmMain.h"
+
+#include <QFileInfo>
+#include <QIcon>
+
+QSize MainClientSize() {
+    if (auto* main = qobject_cast<frmMain*>(FormRegistry::Loaded(QStringLiteral("frmMain"))))
+        return TwipsSize(main->ScaleWidth(), main->ScaleHeight());
+    return TwipsSize(15000, 9000);
+}
+
+void AddPreviewAndPdfTools(ReportViewer* viewer) {
+    viewer->InsertTool(4, QStringLiteral("แสดงผลก่อนพิมพ์ F7"), QIcon::fromTheme(QStringLiteral("view-refresh")), 4);
+    viewer->InsertTool(5, QStringLiteral("บันทึกไฟล์ PDF"), QIcon::fromTheme(QStringLiteral("document-save-as")), 5);
+}
+
+QString AskPdfFileName(QWidget* parent) {
+    QString name = FileDialog::GetSaveFileName(parent, QStringLiteral("บันทึกไฟล์ PDF"), ProgramFolder(),
+                                               QStringLiteral("Portable Document Format - PDF (*.pdf)"),
+                                               QStringLiteral("pdf"));
+    if (name.trimmed().isEmpty())
+        return {};
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".pdf");
+    if (QFileInfo::exists(name) &&
+        MessageBox::Show(QStringLiteral("ไฟล์ ") + name + QStringLiteral(" มีอยู่แล้ว ต้องการบันทึกทับหรือไม่?"),
+                         QStringLiteral("ยืนยันการบันทึกไฟล์"), MsgIcon::Question, MsgButtons::YesNo,
+                         MsgAnswer::No) != MsgAnswer::Yes)
+        return {};
+    return name;
+}
