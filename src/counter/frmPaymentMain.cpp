@@ -37,7 +37,6 @@
 
 namespace {
 
-const QString kTitleStatus = QStringLiteral("รายงานสถานะ");
 const QString kNotFound = QStringLiteral("ไม่พบข้อมูลที่คุณต้องการค้นหา.");
 const QString kBillNumberCaption = QStringLiteral("หมายเลขผู้ใช้");
 
@@ -125,7 +124,8 @@ frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
     }
     setProperty("AddNewMode", m_newTransaction);
 
-    m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
+    // Owned by the window: every key of its controls reaches PreviewKey first.
+    new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
 }
 
 frmPaymentMain::~frmPaymentMain() = default;
@@ -225,7 +225,6 @@ void frmPaymentMain::BuildControls() {
         l->setFont(bold9);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setGeometry(Twips(left), Twips(top - 60), Twips(width), Twips(360));
-        m_headLabels.append(l);
         return l;
     };
     auto box = [&](const QString& name, int left, int top, int width, int height) {

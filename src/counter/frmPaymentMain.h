@@ -21,11 +21,9 @@
 #include <QWidget>
 
 class DatePicker;
-class KeyPreview;
 class QCheckBox;
 class QGroupBox;
 class QKeyEvent;
-class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
 class QPushButton;
@@ -157,7 +155,6 @@ private:
     bool m_shownOnce = false;
     bool m_closing = false;
     QPointer<QMdiSubWindow> m_subWindow;
-    KeyPreview* m_keys = nullptr;
 
     QToolBar* m_toolBar = nullptr;
     QGroupBox* fraHead = nullptr;
@@ -178,5 +175,4 @@ private:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdPrintEnvelop = nullptr;
     QPushButton* cmdSave = nullptr;
-    QList<QLabel*> m_headLabels;
 };
