@@ -1,0 +1,247 @@
+#include "receipts/frmPrintSlip.h"
+
+#include "platform/db/DbError.h"
+#include "platform/report/ReportFonts.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/system/Clock.h"
+#include "platform/system/ProgramFolder.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Twips.h"
+#include "shell/common/modPublicVar.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+// The rows of one receipt, in the order the counter wrote them (the ledger's rowid); through the
+// (PaymentPK, ServiceFK) index SQLite would hand them out by kind. A transaction whose customer
+// row is missing yields none.
+const QString kReceiptQuery = QStringLiteral(
+    "SELECT tbl_SV_Payment.PaymentPK, tbl_SV_Payment.PaymentID, tbl_SV_Payment.DatePayment, "
+    "tbl_SV_Payment.TimePayment, tbl_SV_PaymentDetail.Description, tbl_SV_PaymentDetail.TotalAmount, "
+    "tbl_SV_PaymentDetail.FeeCharge, tbl_SV_PaymentDetail.TotalCome, tbl_SV_PaymentDetail.FeeCome, "
+    "tbl_SV_PaymentDetail.ServiceFK, tbl_SV_Payment.Telephone, tbl_AR_Customer.CustomerName, "
+    "tbl_SV_PaymentDetail.AddressFrom, tbl_SV_PaymentDetail.AddressTo "
+    " FROM tbl_SV_PaymentDetail INNER JOIN tbl_SV_Payment ON tbl_SV_Payment.PaymentPK = "
+    "tbl_SV_PaymentDetail.PaymentPK INNER JOIN tbl_AR_Customer ON tbl_AR_Customer.CustomerPK = "
+    "tbl_SV_Payment.CustomerFK "
+    " WHERE tbl_SV_Payment.PaymentPK = ? ORDER BY tbl_SV_PaymentDetail.rowid");
+
+// A missing province leaves only the province name empty.
+const QString kSetupQuery =
+    QStringLiteral("SELECT tbl_SM_System.*, tbl_SM_Province.ProvinceName "
+                   " FROM tbl_SM_System LEFT JOIN tbl_SM_Province ON tbl_SM_System.ProvinceFK = "
+                   "tbl_SM_Province.ProvincePK "
+                   " WHERE SetupID = 1 ");
+
+const QString kTitleStatus = QStringLiteral("รายงานสถานะ");
+
+QFont ButtonFont() {
+    QFont f(ReportFonts::Lookup(QStringLiteral("Tahoma")).family);
+    f.setPointSizeF(8.25);
+    return f;
+}
+} // namespace
+
+frmPrintSlip::frmPrintSlip(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmPrintSlip"));
+    setWindowTitle(QStringLiteral("โปรแกรม Velmora - พิมพ์ใบเสร็จรับเงิน"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(Twips(15), Twips(15), Twips(15), Twips(15));
+    fraData = new QFrame(this);
+    fraData->setObjectName(QStringLiteral("fraData"));
+    fraData->setFrameShape(QFrame::StyledPanel);
+    auto* dataLayout = new QVBoxLayout(fraData);
+    dataLayout->setContentsMargins(Twips(15), Twips(120), Twips(15), Twips(15));
+    ARViewerSlip = new ReportViewer(fraData);
+    ARViewerSlip->setObjectName(QStringLiteral("ARViewerSlip"));
+    ARViewerSlip->ToolBar()->setFont(QFont(ReportFonts::Lookup(QStringLiteral("Tahoma")).family));
+    dataLayout->addWidget(ARViewerSlip);
+    outer->addWidget(fraData, 1);
+
+    fraCommand = new QFrame(this);
+    fraCommand->setObjectName(QStringLiteral("fraCommand"));
+    auto* commandLayout = new QHBoxLayout(fraCommand);
+    commandLayout->setContentsMargins(0, 0, Twips(60), 0);
+    commandLayout->setSpacing(Twips(60));
+    commandLayout->addStretch(1);
+    cmdPreview = new QPushButton(QStringLiteral("&ดูก่อนพิมพ์ F7"), fraCommand);
+    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
+    cmdPreview->setVisible(false);
+    cmdExit = new QPushButton(QStringLiteral("&ปิดหน้าจอ Esc"), fraCommand);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    for (QPushButton* b : {cmdPreview, cmdExit}) {
+        b->setFont(ButtonFont());
+        b->setAutoDefault(false);
+        commandLayout->addWidget(b);
+    }
+    outer->addWidget(fraCommand);
+
+    connect(cmdPreview, &QPushButton::clicked, this, &frmPrintSlip::RunSlip);
+    connect(cmdExit, &QPushButton::clicked, this, &frmPrintSlip::CloseWindow);
+    connect(ARViewerSlip, &ReportViewer::ToolClick, this, &frmPrintSlip::OnToolClick);
+    ARViewerSlip->InsertTool(5, QStringLiteral("บันทึกไฟล์ PDF"),
+                             QIcon::fromTheme(QStringLiteral("document-save-as")), 5);
+
+    // 12105 x 11095 twips, centred, within the screen's working area.
+    QSize size = TwipsSize(12105, 11095);
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        size = size.boundedTo(area.size());
+        setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    } else {
+        resize(size);
+    }
+}
+
+frmPrintSlip::~frmPrintSlip() = default;
+
+void frmPrintSlip::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    // After the window stands, so a message or a close acts on a shown window.
+    QMetaObject::invokeMethod(this, &frmPrintSlip::Load, Qt::QueuedConnection);
+}
+
+void frmPrintSlip::Load() {
+    m_paymentPK = CurrentPaymentPK;
+    try {
+        LoadSetup();
+    } catch (const DbError& e) {
+        MessageBox::Error(e);
+        CloseWindow();
+        return;
+    } catch (const std::exception& e) {
+        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
+        CloseWindow();
+        return;
+    }
+    PrintSlip();
+}
+
+void frmPrintSlip::LoadSetup() {
+    SharedSQL = kSetupQuery;
+    SharedRecordset2 = MainConnection->Query(SharedSQL);
+    const Recordset& rs = SharedRecordset2;
+    bool paperSet = false;
+    if (rs.Eof()) {
+        ShopName.clear();
+        ShopAddress.clear();
+        ShopDistrictLine.clear();
+        ShopPhoneLine.clear();
+        ShopTaxNo.clear();
+        AutoPrintReceipt = false;
+    } else {
+        ShopName = rs.Text(QStringLiteral("CompanyName"));
+        ShopAddress = rs.Text(QStringLiteral("Address"));
+        ShopTaxNo = rs.Text(QStringLiteral("TaxNo"));
+        const QString amphur = rs.Text(QStringLiteral("Amphur"));
+        const QString province = rs.Text(QStringLiteral("ProvinceName"));
+        const QString postCode = rs.Text(QStringLiteral("PostCode"));
+        if (rs.Int(QStringLiteral("ProvinceFK")) == 2) // the capital: districts are เขต
+            ShopDistrictLine = QStringLiteral("เขต") + amphur + QStringLiteral("  ") + province +
+                               QStringLiteral("  ") + postCode;
+        else
+            ShopDistrictLine = QStringLiteral("อ.") + amphur + QStringLiteral("  จ.") + province +
+                               QStringLiteral("  ") + postCode;
+        ShopPhoneLine = QStringLiteral("โทร. ") + rs.Text(QStringLiteral("Telephone")) +
+                        QStringLiteral("/แฟกซ์. ") + rs.Text(QStringLiteral("Facsimile"));
+        AutoPrintReceipt = rs.Bool(QStringLiteral("AutoPrintBill"));
+        bool numeric = false;
+        const int size = rs.Text(QStringLiteral("PrintSize")).trimmed().toInt(&numeric);
+        // A paper outside the five is treated as no paper chosen.
+        if (numeric && size >= 0 && size <= 4) {
+            m_receiptKind = size;
+            paperSet = true;
+        }
+    }
+    if (!paperSet) {
+        m_receiptKind = 0;
+        MessageBox::Show(QStringLiteral("ขณะนี้คุณสามารถปรับขนาดกระดาษพิมพ์ใบเสร็จได้ 3 แบบ") + QLatin1Char('\n') +
+                             QStringLiteral("เลือกเมนู ตั้งค่าระบบ --> ตั้งค่าเริ่มต้นระบบ --> ตั้งค่าพิมพ์ใบเสร็จ") +
+                             QLatin1Char('\n') +
+                             QStringLiteral("เลือกขนาดกระดาษตามความต้องการ และ บันทึกข้อมูล [F8]"),
+                         kTitleStatus, MsgIcon::Information);
+    }
+    SharedRecordset2 = Recordset();
+}
+
+void frmPrintSlip::PrintSlip() {
+    try {
+        SharedSQL = kReceiptQuery;
+        SharedRecordset = MainConnection->Query(SharedSQL, {m_paymentPK});
+        if (SharedRecordset.RecordCount() == 0) {
+            MessageBox::Show(QStringLiteral("ไม่พบข้อมูลรายการที่จะพิมพ์ใบเสร็จ."), kTitleStatus, MsgIcon::Warning);
+            CloseWindow();
+            return;
+        }
+        auto layout =
+            ReceiptLayout::Create(m_receiptKind, {ShopName, ShopAddress, ShopDistrictLine, ShopPhoneLine},
+                                  CashTendered, Clock::Now());
+        layout->SetRecordset(SharedRecordset);
+        const ReportDocument pages = layout->Run();
+        m_report = std::move(layout);
+        ARViewerSlip->SetDocument(pages);
+        ARViewerSlip->SetZoom(m_report->Geometry().zoom);
+    } catch (const DbError& e) {
+        MessageBox::Error(e);
+        CloseWindow();
+        return;
+    } catch (const std::exception& e) {
+        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
+        CloseWindow();
+        return;
+    }
+    if (AutoPrintReceipt)
+        ARViewerSlip->Print(false);
+}
+
+void frmPrintSlip::RunSlip() {
+    PrintSlip();
+}
+
+void frmPrintSlip::OnToolClick(int id, const QString& caption, bool printed) {
+    if (id == 4)
+        PrintSlip();
+    else if (id == 5)
+        SavePdf();
+    // The viewer's own print tool closes the window once its pages reached a printer.
+    if (caption == QStringLiteral("&Print...") && printed)
+        CloseWindow();
+}
+
+void frmPrintSlip::SavePdf() {
+    ARViewerSlip->SavePdfAs(QStringLiteral("บันทึกไฟล์ PDF"), ProgramFolder(),
+                            QStringLiteral("Portable Document Format - PDF (*.pdf)"));
+}
+
+void frmPrintSlip::CloseWindow() {
+    done(QDialog::Rejected);
+}
+
+void frmPrintSlip::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F1:
+        MessageBox::Show(QStringLiteral("No help now."), AppTitle());
+        return;
+    case Qt::Key_F7:
+        PrintSlip();
+        return;
+    case Qt::Key_Escape:
+        CloseWindow();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
