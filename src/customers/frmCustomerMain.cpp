@@ -1,9 +1,6 @@
 #include "customers/frmCustomerMain.h"
 
-#include "customers/CheckedDelete.h"
-#include "platform/ui/MessageBox.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 #include <QLineEdit>
 
@@ -39,96 +36,31 @@ ListView CustomerList() {
 } // namespace
 
 frmCustomerMain::frmCustomerMain(QWidget* parent)
-    : ListWindow(QStringLiteral("frmCustomerMain"), QStringLiteral("รายชื่อลูกค้า/สมาชิก"), parent) {
-    ListSetup s;
-    s.toolBar = {
-        {ID_ADD, QStringLiteral("เพิ่ม F3"), QStringLiteral("list-add"), {}},
-        {ID_EDIT, QStringLiteral("แก้ไข F4"), QStringLiteral("document-properties"), {}},
-        {ID_DELETE, QStringLiteral("ลบ F5"), QStringLiteral("edit-delete"), {}},
-        {ID_EXPORT, QStringLiteral("ส่งออก Excel"), QStringLiteral("x-office-spreadsheet"), {}},
-        {ID_VIEWS, QStringLiteral("แสดงผล"), QStringLiteral("x-office-presentation"), {}},
-        {ID_CLOSE, QStringLiteral("ปิดหน้าจอ"), QStringLiteral("window-close"), {}},
-    };
-    s.views = {CustomerList()};
-    s.keys = {{Qt::Key_F3, ID_ADD}, {Qt::Key_F4, ID_EDIT}, {Qt::Key_F5, ID_DELETE}};
-    s.closeId = ID_CLOSE;
-    s.exportId = ID_EXPORT;
-    s.viewsId = ID_VIEWS;
-    s.rowActivateId = ID_EDIT;
-    s.frameCaption = QStringLiteral(" รายชื่อลูกค้า ");
-    s.gridName = QStringLiteral("SGGridCustomer");
-    s.iconStrip = QStringLiteral("Icons/SubMenu.PNG");
-    s.stripFirstId = ID_ADD;
-    s.stripCount = 12;
-    s.dateRange = false;
-    // The list reloads after its own saves and deletes only.
-    s.reloadOnActivation = false;
-    Setup(s);
-}
-
-bool frmCustomerMain::OnCommand(int id) {
-    switch (id) {
-    case ID_ADD:
-        AddData();
-        return true;
-    case ID_EDIT:
-        EditData();
-        return true;
-    case ID_DELETE:
-        DeleteData();
-        return true;
-    default:
-        return false;
-    }
-}
+    : MasterListWindow(QStringLiteral("frmCustomerMain"), QStringLiteral("รายชื่อลูกค้า/สมาชิก"),
+                       {{CustomerList()},
+                        QStringLiteral(" รายชื่อลูกค้า "),
+                        QStringLiteral("SGGridCustomer"),
+                        QStringLiteral("frmCustomerDetail")},
+                       parent) {}
 
 void frmCustomerMain::SearchData() {
-    // The box keeps the cleaned text; before any view was chosen the search shows the list.
     SearchBox()->setText(SearchBox()->text().trimmed());
     if (!PrepareSearchBox(SearchBox()))
         return;
     ReloadCurrent(true);
 }
 
-void frmCustomerMain::AddData() {
-    AddNewMode = true;
-    DataSaved = false;
-    frmMain::ShowModalForm(QStringLiteral("frmCustomerDetail"));
-    if (DataSaved)
-        RefreshData();
-    DataSaved = false;
-    AddNewMode = false;
-    Grid()->View()->setFocus(Qt::OtherFocusReason);
+void frmCustomerMain::SetEditKey(int key) {
+    SelectedPK = key;
 }
 
-void frmCustomerMain::EditData() {
-    const int savedRow = Grid()->CurrentRow();
-    const qint64 key = KeyFromText(CurrentRowText(1));
-    if (key == 0)
-        return;
-    SelectedPK = int(key);
-    AddNewMode = false;
-    DataSaved = false;
-    frmMain::ShowModalForm(QStringLiteral("frmCustomerDetail"));
-    if (DataSaved)
-        RefreshData();
-    DataSaved = false;
-    if (savedRow > 0 && savedRow <= Grid()->RowCount())
-        Grid()->SetCurrentRow(savedRow);
-}
-
-void frmCustomerMain::DeleteData() {
-    const qint64 key = KeyFromText(CurrentRowText(1));
-    if (key == 0)
-        return;
+CheckedDelete frmCustomerMain::DeleteOf(int key, const QString& code) const {
     CheckedDelete d;
-    d.key = int(key);
+    d.key = key;
     d.inUseSql = QStringLiteral("SELECT COUNT(*) FROM tbl_SV_Payment WHERE CustomerFK = ?");
-    d.heldByCounter = [k = d.key] { return CounterHoldsCustomer(k); };
-    d.question =
-        QStringLiteral("คุณแน่ใจว่าต้องการลบข้อมูลลูกค้า: ") + CurrentRowText(2).trimmed() + QStringLiteral(" นี้?");
+    d.heldByCounter = [key] { return CounterHoldsCustomer(key); };
+    d.question = QStringLiteral("คุณแน่ใจว่าต้องการลบข้อมูลลูกค้า: ") + code + QStringLiteral(" นี้?");
     d.waitWindow = true;
     d.deleteSql = QStringLiteral("DELETE FROM tbl_AR_Customer WHERE CustomerPK = ?");
-    if (RunCheckedDelete(d, this))
-        ReloadCurrent(false);
+    return d;
 }

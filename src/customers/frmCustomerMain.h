@@ -4,28 +4,19 @@
 // frmCustomerDetail, deleted when no saved transaction and no open counter uses it, exported.
 // It opens empty; the view item, a search or a saved add or edit loads it.
 
-#include "shell/lists/ListWindow.h"
+#include "customers/MasterList.h"
 
-class frmCustomerMain : public ListWindow {
+class frmCustomerMain : public MasterListWindow {
     Q_OBJECT
 public:
-    enum Command {
-        ID_ADD = 500,
-        ID_EDIT = 501,
-        ID_DELETE = 502,
-        ID_CLOSE = 506,
-        ID_EXPORT = 507,
-        ID_VIEWS = 511,
-        ID_VIEW_LIST = 512
-    };
+    enum ViewCommand { ID_VIEW_LIST = 512 };
 
     explicit frmCustomerMain(QWidget* parent = nullptr);
 
+    // Before any view was chosen a search shows the list; the box keeps the cleaned text.
     void SearchData() override;
-    void AddData();
-    void EditData();
-    void DeleteData();
 
 protected:
-    bool OnCommand(int id) override;
+    void SetEditKey(int key) override;
+    CheckedDelete DeleteOf(int key, const QString& code) const override;
 };
