@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <cstdio>
+
 namespace {
 
 const QDate kToday(2026, 12, 26);
@@ -64,6 +66,10 @@ int RunChild(const QString& path, quint32 seed) {
         }
         FillVersion(conn, d, v);
         SaveData(conn, d, context);
+        // Tells the test that this run has saved something, so a slow start never ends a run
+        // before its first save.
+        std::fputs("s\n", stdout);
+        std::fflush(stdout);
     }
 }
 
@@ -90,7 +96,8 @@ void TestCounterCrash::killedSavesLeaveWholeTransactions() {
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--child"), path, QString::number(round + 1)});
         QVERIFY(child.waitForStarted());
-        QThread::msleep(60 + rnd.bounded(240));
+        QVERIFY(child.waitForReadyRead(20000));
+        QThread::msleep(rnd.bounded(200));
         child.kill(); // SIGKILL: no clean-up of any kind
         QVERIFY(child.waitForFinished());
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
