@@ -342,6 +342,15 @@ void WriteGridMoney(Connection& db, RateTable table, int key, Currency value, in
         RowGone(n.table, key);
 }
 
+std::optional<Currency> GridMoney(Connection& db, RateTable table, int key) {
+    const TableNames n = Names(table);
+    const QVariant v =
+        db.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(n.money, n.table, n.key), {key});
+    if (!v.isValid())
+        return std::nullopt;
+    return Currency::FromDouble(v.toDouble());
+}
+
 QList<Choice> GroupChoices(Connection& db) {
     return Choices(db, QStringLiteral("SELECT PostGroupPK AS PK, PostGroupName AS Name FROM tbl_SV_PostGroup "
                                       "ORDER BY PostGroupPK"));

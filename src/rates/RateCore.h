@@ -46,6 +46,7 @@
 //   WriteGridMoney(db, table, key, value, user)
 //                                        the in-grid edit: FeeCharge (bands, specials) or
 //                                        ServiceRate (services), DateModified, LastUserFK
+//   GridMoney(db, table, key)            that column's stored value (to show it again)
 //   GroupChoices, SpecialChoices, KindChoices      the dialogs' choice lists, each item with its key
 //   LoadBand, LoadSpecial, LoadServiceDetail       one row for a dialog, or nullopt
 //   SaveBand, SaveSpecial, SaveServiceDetail       a dialog's save; returns the key
@@ -166,6 +167,8 @@ std::optional<ServiceRow> FindBank(Connection& db, const QString& name);
 
 int NextKey(Connection& db, RateTable table);
 void WriteGridMoney(Connection& db, RateTable table, int key, Currency value, int userPK);
+// The stored value of that money column, or nullopt when the row is gone.
+std::optional<Currency> GridMoney(Connection& db, RateTable table, int key);
 
 // An item of a dialog's choice list: the row's name as stored (may be empty) and its key.
 struct Choice {
