@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the service records window, the counter's save and correction load, then the customer and
-# goods lists, on five years of a busy shop's work.
+# goods lists, on five years of a busy shop's work; the post-code directory on the shipped
+# directory; back-up and compaction on a copy of the five-year file.
 #
 # Installs the build packages (scripts/deps.sh, nothing else), builds the generator and the
 # benchmark (Release, build-bench), makes bench/data/Velmora.mdb once (kept for later runs; delete
@@ -13,7 +14,7 @@ cd "$root"
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers -j "$(nproc)"
+cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin -j "$(nproc)"
 
 db=$root/bench/data/Velmora.mdb
 if [ ! -f "$db" ]; then
@@ -28,4 +29,6 @@ status=0
 "$build/bench/bench_records" --db "$db" --all-views "$@" || status=$?
 "$build/bench/bench_counter" --db "$db" || status=$?
 "$build/bench/bench_customers" --db "$db" || status=$?
+"$build/bench/bench_postcodes" || status=$?
+"$build/bench/bench_admin" --db "$db" || status=$?
 exit $status
