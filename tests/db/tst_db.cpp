@@ -12,7 +12,26 @@ private Q_SLOTS:
     void likeEscapesWildcards();
     void thaiCollationOrdersByDictionary();
     void nextKeyFollowsLastKey();
+    void errorHoldsNoStatement();
 };
+
+void TestDb::errorHoldsNoStatement() {
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    for (const QString& sql :
+         {QStringLiteral("SELECT * FROM missing_table"), QStringLiteral("INSERT INTO x VALUES (?)")}) {
+        try {
+            c.Execute(sql, {1, 2});
+            QFAIL("a failing statement succeeded");
+        } catch (const DbError& e) {
+            QVERIFY(!e.Description.isEmpty());
+            QVERIFY2(!e.Description.contains(QStringLiteral("SELECT")) &&
+                         !e.Description.contains(QStringLiteral("INSERT")) && !e.Description.contains(u'['),
+                     qPrintable(e.Description));
+        }
+    }
+}
 
 void TestDb::missingFileIsNotCreated() {
     QTemporaryDir dir;

@@ -736,6 +736,9 @@ void TestLogin::relocation_data() {
                                         << "Esc" << false;
     QTest::newRow("shown path saved again") << "current"
                                             << "F8" << true;
+    // A good database in a folder whose name the settings file cannot give back.
+    QTest::newRow("path with a bracket") << "bracket"
+                                         << "F8" << false;
 }
 
 void TestLogin::relocation() {
@@ -747,12 +750,13 @@ void TestLogin::relocation() {
     CurrentLogPK = 1;
     MainConnection->Execute(QStringLiteral("INSERT INTO tbl_SM_UserLog (PK, UserFK, LogInDate, LogInTime) "
                                            "VALUES (1, 1, '26/12/69', '08:00')"));
-    const QString other = m_dir->filePath(QStringLiteral("shared"));
+    const QString other =
+        m_dir->filePath(chosen == QLatin1String("bracket") ? QStringLiteral("Shop[2]") : QStringLiteral("shared"));
     QDir().mkpath(other);
     QString path = QDir(other).filePath(QStringLiteral("Velmora.mdb"));
     if (chosen == QLatin1String("current")) {
         path = storedBefore;
-    } else if (chosen == QLatin1String("good")) {
+    } else if (chosen == QLatin1String("good") || chosen == QLatin1String("bracket")) {
         CreateFixtureDatabase(other);
     } else if (chosen != QLatin1String("missing")) {
         QFile f(path);

@@ -748,6 +748,13 @@ void TestRecords::exportWritesXlsxAndOpensIt() {
     w->Execute(507);
     QVERIFY(Shell::OpenedFiles().isEmpty());
     QVERIFY(MessageBox::Records().isEmpty());
+    // No program for workbooks on this desktop: the file is written and a warning names it.
+    Shell::SetOpenFails(true);
+    FileDialog::SetNextFileName(written);
+    w->Execute(507);
+    QCOMPARE(MessageBox::Records().size(), 1);
+    QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
+    QVERIFY(MessageBox::Records().first().text.contains(written));
 }
 
 void TestRecords::exportFailureOpensNothing() {

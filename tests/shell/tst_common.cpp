@@ -287,6 +287,42 @@ private slots:
         QCOMPARE(r.icon, MsgIcon::None);
         QCOMPARE(r.buttons, MsgButtons::Ok);
         QCOMPARE(r.text, QStringLiteral("Open Database Error : \n%1 %2").arg(number).arg(description));
+        // The engine's number and description only: no statement in the clerk's message.
+        QVERIFY(!r.text.contains(QStringLiteral("PRAGMA")) && !r.text.contains(u'['));
+    }
+
+    void openDatabaseProgramCannotWrite_data() {
+        QTest::addColumn<bool>("folderToo");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("read-only folder") << true;
+    }
+    void openDatabaseProgramCannotWrite() {
+        QFETCH(bool, folderToo);
+        const QString folder = m_dir->filePath(QStringLiteral("ro"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString db = QDir(folder).filePath(QStringLiteral("Velmora.mdb"));
+        {
+            Connection c;
+            c.Open(db, Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        }
+        WriteIniValue(Ini(), QStringLiteral("Default"), QStringLiteral("Data"), db);
+        const auto restore = qScopeGuard([&] {
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        });
+        QFile::setPermissions(db, QFile::ReadOwner);
+        if (folderToo)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+        if (QFileInfo(db).isWritable() && QFileInfo(folder).isWritable())
+            QSKIP("file permissions do not bind this user");
+        OpenDataBase();
+        QCOMPARE(m_endCount, 1);
+        QVERIFY(!MainConnection);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานความผิดพลาด"));
+        QVERIFY(MessageBox::Records().first().text.startsWith(
+            QStringLiteral("โปรแกรมไม่สามารถบันทึกข้อมูลลงในไฟล์ข้อมูลได้ : ") + db));
     }
 
     void openWithUnusableSettingsFile() {

@@ -578,6 +578,13 @@ private slots:
         m_main->Execute(1040);
         QVERIFY(MessageBox::Records().isEmpty());
         QCOMPARE(Shell::OpenedFiles(), (QStringList{page, page}));
+        // The page is there but no program opens it: a warning names the page.
+        Shell::SetOpenFails(true);
+        m_main->Execute(1040);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().icon, MsgIcon::Warning);
+        QVERIFY(MessageBox::Records().first().text.contains(page));
+        QVERIFY(!MessageBox::Records().first().text.startsWith(QStringLiteral("ไม่พบไฟล์คู่มือ")));
     }
 
     void minimumSize() {

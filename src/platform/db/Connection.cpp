@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
+#include <cstdio>
 
 #include <sqlite3.h>
 
@@ -89,7 +90,16 @@ struct StmtGuard {
     ~StmtGuard() { sqlite3_finalize(st); }
 };
 
+void LogStatement(int rc, const QString& description, const QString& sql) {
+    std::fprintf(stderr, "Velmora: database error %d %s [%s]\n", rc, description.toUtf8().constData(),
+                 sql.toUtf8().constData());
+}
+
 } // namespace
+
+bool Connection::IsReadOnly() const {
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
 
 Connection::~Connection() {
     Close();
@@ -136,9 +146,12 @@ void Connection::Close() {
 }
 
 void Connection::Fail(int rc, const QString& context) const {
-    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString msg =
+        m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    // The statement goes to the error stream for whoever looks into the failure; the message the
+    // clerk sees holds the engine's number and description only.
     if (!context.isEmpty())
-        msg += QStringLiteral(" [") + context + u']';
+        LogStatement(rc, msg, context);
     throw DbError(rc, msg);
 }
 
@@ -154,7 +167,8 @@ sqlite3_stmt* Connection::Prepare(const QString& sql, const QVariantList& params
         return nullptr;
     if (sqlite3_bind_parameter_count(st) != params.size()) {
         sqlite3_finalize(st);
-        throw DbError(SQLITE_RANGE, QStringLiteral("Wrong number of parameters for: %1").arg(sql));
+        LogStatement(SQLITE_RANGE, QStringLiteral("wrong number of parameters"), sql);
+        throw DbError(SQLITE_RANGE, QStringLiteral("Wrong number of parameters"));
     }
     for (int i = 0; i < params.size(); ++i)
         Bind(st, i + 1, params[i]);

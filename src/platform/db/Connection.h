@@ -29,6 +29,9 @@ public:
     void Open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
+    // True when the engine opened the file for reading only (the file or its medium is not
+    // writable): every write would fail.
+    bool IsReadOnly() const;
     QString Path() const { return m_path; }
 
     // Runs one statement (or several separated by ';' when params is empty); returns the

@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QTemporaryFile>
 #include <QUrl>
 
@@ -11,6 +13,7 @@
 
 namespace {
 bool g_testMode = false;
+bool g_openFails = false;
 QStringList g_opened;
 QList<QPair<QString, QString>> g_copied;
 
@@ -37,6 +40,23 @@ bool ReplaceByCopy(const QString& from, const QString& to) {
     }
     return true;
 }
+// The desktop's opener starts in the background and reports a missing program only on its error
+// stream, so the program registered for the file's type is asked for first. Where the desktop
+// cannot be asked (no xdg-mime), the opener is left to try.
+bool HasRegisteredProgram(const QString& path) {
+    const QString mime = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
+    if (!query.waitForStarted(2000))
+        return true;
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished(1000);
+        return true;
+    }
+    return !QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed().isEmpty();
+}
+
 } // namespace
 
 bool Shell::OpenFile(const QString& path) {
@@ -45,10 +65,12 @@ bool Shell::OpenFile(const QString& path) {
         return false;
     const QString full = info.absoluteFilePath();
     if (g_testMode) {
+        if (g_openFails)
+            return false;
         g_opened << full;
         return true;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(full)))
+    if (!HasRegisteredProgram(full) || !QDesktopServices::openUrl(QUrl::fromLocalFile(full)))
         return false;
     g_opened << full;
     return true;
@@ -74,6 +96,11 @@ bool Shell::CopyFile(const QString& from, const QString& to, bool overwrite) {
 
 void Shell::SetTestMode(bool on) {
     g_testMode = on;
+    g_openFails = false;
+}
+
+void Shell::SetOpenFails(bool fail) {
+    g_openFails = fail;
 }
 
 bool Shell::TestMode() {

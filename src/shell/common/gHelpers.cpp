@@ -2,6 +2,7 @@
 
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/Shell.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,14 @@ QString ThaiMonthName(const QString& ddmmyyyy) {
         if (mm == QLatin1String(codes[i]))
             return QString::fromUtf16(names[i]);
     return QString();
+}
+
+bool OpenFileShell(const QString& path) {
+    if (Shell::OpenFile(path))
+        return true;
+    MessageBox::Warning(QStringLiteral("ไม่สามารถเปิดไฟล์ได้ : ") + path + QLatin1Char('\n') +
+                        QStringLiteral("กรุณาตรวจสอบว่าในเครื่องมีโปรแกรมสำหรับเปิดไฟล์ชนิดนี้."));
+    return false;
 }
 
 int CopyFileShell(const QString& from, const QString& to) {

@@ -5,6 +5,10 @@
 // The Thai name of the month in characters 4 and 5 of a "dd/mm/yyyy" text, or empty text.
 QString ThaiMonthName(const QString& ddmmyyyy);
 
+// Opens a file with the program the desktop has for it; when that fails (no program registered
+// for the type, among others) a warning naming the file says so. True when it was opened.
+bool OpenFileShell(const QString& path);
+
 // Copies one file, replacing an existing destination without asking. Returns 0 when it
 // succeeded, else the system error code of the failure (the back-up log records it):
 // 2 the source file does not exist, 3 the destination folder does not exist, 5 the destination

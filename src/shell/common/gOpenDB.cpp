@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -62,6 +63,18 @@ void OpenDataBase() {
         DataBasePath = ReadDataBasePath();
         MainConnection = std::make_unique<Connection>();
         MainConnection->Open(DataBasePath);
+        // Said at once rather than at the log-in's first write: the file, or the folder its
+        // journal is written in, does not let the program write.
+        const bool folderWritable = QFileInfo(QFileInfo(DataBasePath).absolutePath()).isWritable();
+        if (MainConnection->IsReadOnly() || !folderWritable) {
+            MainConnection.reset();
+            MessageBox::Show(QStringLiteral("โปรแกรมไม่สามารถบันทึกข้อมูลลงในไฟล์ข้อมูลได้ : ") + DataBasePath +
+                                 QLatin1Char('\n') +
+                                 QStringLiteral("กรุณาตรวจสอบสิทธิ์การเขียนไฟล์และโฟลเดอร์ที่เก็บไฟล์ข้อมูล."),
+                             QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical, MsgButtons::Ok);
+            EndProgram(1);
+            return;
+        }
     } catch (const DbError& e) {
         if (e.Number == DbError::GeneralFailure) {
             // The not-found description holds the quoted path from its 21st character on.

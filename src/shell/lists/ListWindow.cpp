@@ -4,7 +4,6 @@
 #include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
-#include "platform/system/Shell.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/KeyFilters.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/gHelpers.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QAction>
@@ -586,7 +586,8 @@ QString ListWindow::CurrentRowText(int col) {
 Connection& ListWindow::DataConnection() const {
     Connection* conn = m_connection ? m_connection() : MainConnection.get();
     if (!conn || !conn->IsOpen())
-        throw DbError(DbError::GeneralFailure, QStringLiteral("Operation is not allowed when the object is closed."));
+        throw DbError(DbError::GeneralFailure,
+                      QStringLiteral("Operation is not allowed when the object is closed."));
     return *conn;
 }
 
@@ -622,7 +623,7 @@ void ListWindow::ExportExcel() {
         MessageBox::Error(kFileWriteError, error.isEmpty() ? name : error);
         return;
     }
-    Shell::OpenFile(name);
+    OpenFileShell(name);
 }
 
 // ---- activation, keys ----

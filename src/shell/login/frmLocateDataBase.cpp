@@ -8,11 +8,12 @@
 #include "platform/ui/Twips.h"
 #include "shell/common/INIread.h"
 #include "shell/common/INIwrite.h"
-#include "shell/login/UserLog.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/gHelpers.h"
 #include "shell/common/gOpenDB.h"
+#include "shell/login/UserLog.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -125,9 +127,35 @@ void frmLocateDataBase::WriteINI() {
                   txtSelectMDB->text());
 }
 
+namespace {
+
+// True when path, stored as the "Data" value, reads back as written. The settings-file rule ends
+// a section at any line holding "[", so such a path would read back empty and the next start
+// would silently open the default database. Tried on a copy; the settings file is not touched.
+bool ReadsBackFromSettings(const QString& path) {
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return true;
+    const QString copy = dir.filePath(QStringLiteral("Velmora.ini"));
+    if (QFileInfo::exists(SettingsFilePath()))
+        QFile::copy(SettingsFilePath(), copy);
+    try {
+        WriteIniValue(copy, QStringLiteral("Default"), QStringLiteral("Data"), path);
+        return ReadIniValue(copy, QStringLiteral("Default"), QStringLiteral("Data")) == path;
+    } catch (const DbError&) {
+        return true; // the real write reports its own failure
+    }
+}
+
+} // namespace
+
 QString frmLocateDataBase::CheckDataBaseFile(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return QStringLiteral("ไม่พบไฟล์ข้อมูล : %1").arg(path);
+    if (!ReadsBackFromSettings(path))
+        return QStringLiteral("ไม่สามารถบันทึกตำแหน่งไฟล์ข้อมูลนี้ได้ เนื่องจากชื่อมีเครื่องหมาย \"[\" "
+                              "กรุณาย้ายไฟล์ไปไว้ในโฟลเดอร์อื่น : %1")
+            .arg(path);
     try {
         // The program's own tables must be readable, or the next start could not log anybody in.
         Connection probe;

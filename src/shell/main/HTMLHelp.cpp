@@ -1,6 +1,6 @@
 #include "shell/main/HTMLHelp.h"
 
-#include "platform/system/Shell.h"
+#include "shell/common/gHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,5 +15,7 @@ bool HTMLHelp::ShowTopic(const QString& topic) const {
     const QString path = TopicPath(topic);
     if (m_helpFile.isEmpty() || !QFileInfo(path).isFile())
         return false;
-    return Shell::OpenFile(path);
+    // A page that is there but cannot be opened is reported by the shell's open, naming it.
+    OpenFileShell(path);
+    return true;
 }

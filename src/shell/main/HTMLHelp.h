@@ -16,7 +16,8 @@ public:
 
     // The full path of a topic's page.
     QString TopicPath(const QString& topic) const;
-    // Opens the topic's page; false when the page is missing or cannot be opened.
+    // Opens the topic's page; false when the page is missing. A page that cannot be opened is
+    // reported with a warning naming it (the shell's open).
     bool ShowTopic(const QString& topic) const;
 
 private:
