@@ -490,18 +490,24 @@ void Generator::MakeGoods(const QDate& day) {
          {u"น้ำดื่ม 600 มล."_s, u"น้ำดื่ม 1.5 ลิตร"_s, u"ถ่านไฟฉาย AA (2 ก้อน)"_s, u"ถ่านไฟฉาย AAA (2 ก้อน)"_s,
           u"ถุงพลาสติก"_s, u"เชือกฟาง"_s, u"หน้ากากอนามัย"_s, u"เจลล้างมือ"_s})
         items << Item{d, gDaily, d.startsWith(u"น้ำดื่ม") ? uBottle : uPiece, 700, 1500, 6, false};
-    // The rest of the list: the same goods in other pack sizes.
-    for (qsizetype i = 0; items.size() < m_opt.goods && i < items.size(); ++i) {
-        const Item base = items[i]; // a copy: the list grows below
-        if (base.group == gTopUp)
-            continue;
-        items << Item{base.name + QStringLiteral(" (แพ็ค 10)"),
-                      base.group,
-                      uPack,
-                      base.cost * 9,
-                      base.price * 9,
-                      2,
-                      base.postal};
+    // The rest of the list: the same goods in packs of 10, 20, 30 ... (each pack a tenth cheaper).
+    const qsizetype singles = items.size();
+    for (int pack = 10; items.size() < m_opt.goods; pack += 10) {
+        const qsizetype before = items.size();
+        for (qsizetype i = 0; items.size() < m_opt.goods && i < singles; ++i) {
+            const Item base = items[i]; // a copy: the list grows below
+            if (base.group == gTopUp)
+                continue;
+            items << Item{base.name + QStringLiteral(" (แพ็ค %1)").arg(pack),
+                          base.group,
+                          uPack,
+                          base.cost * (pack - pack / 10),
+                          base.price * (pack - pack / 10),
+                          2,
+                          base.postal};
+        }
+        if (items.size() == before)
+            break; // nothing but top-up cards to pack
     }
     while (items.size() > m_opt.goods)
         items.removeLast();

@@ -3,6 +3,8 @@
 #include "shell/common/modPublicVar.h"
 #include "shell/main/frmMain.h"
 
+#include <QKeyEvent>
+
 MasterListWindow::MasterListWindow(const QString& objectName, const QString& caption, const Layout& layout,
                                    QWidget* parent)
     : ListWindow(objectName, caption, parent), m_editor(layout.editor) {
@@ -30,6 +32,18 @@ MasterListWindow::MasterListWindow(const QString& objectName, const QString& cap
     // The list reloads after its own saves and deletes only.
     s.reloadOnActivation = false;
     Setup(s);
+    m_searchButton = findChild<QWidget*>(QStringLiteral("cmdSearch"));
+}
+
+bool MasterListWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_searchButton && m_searchButton && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Guarded([this] { SearchData(); });
+            return true;
+        }
+    }
+    return ListWindow::eventFilter(watched, e);
 }
 
 bool MasterListWindow::OnCommand(int id) {

@@ -34,6 +34,8 @@ protected:
                      QWidget* parent = nullptr);
 
     bool OnCommand(int id) override;
+    // Enter on the search button searches, as a click does.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     // Hands the key of the row to edit to the editor (SelectedPK, EditProductPK).
     virtual void SetEditKey(int key) = 0;
     // The delete of the row with this key and code (its in-use test, question, statement).
@@ -41,4 +43,5 @@ protected:
 
 private:
     QString m_editor;
+    QWidget* m_searchButton = nullptr;
 };

@@ -142,9 +142,13 @@ void TestCustomerLists::customerSearchBeforeAViewLoadsTheList() {
     w->SearchBox()->setText(QStringLiteral("สุขุม"));
     w->SearchData();
     QCOMPARE(Rows(w), QStringList{QStringLiteral("1|C2")});
+    // Enter on the search button searches too.
+    w->SearchBox()->setText(QStringLiteral("นายab"));
+    QTest::keyClick(w->findChild<QWidget*>(QStringLiteral("cmdSearch")), Qt::Key_Return);
+    QCOMPARE(Rows(w), QStringList{QStringLiteral("2|C1")});
     w->SearchBox()->setText(QStringLiteral(" ' % "));
     w->SearchData();
-    QCOMPARE(Rows(w), QStringList{QStringLiteral("1|C2")});
+    QCOMPARE(Rows(w), QStringList{QStringLiteral("2|C1")});
 }
 
 void TestCustomerLists::customerSavedAddLoadsTheList() {
