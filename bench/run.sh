@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the service records window, the counter's save and correction load, then the customer and
 # goods lists, on five years of a busy shop's work; the post-code directory on the shipped
-# directory; back-up and compaction on a copy of the five-year file.
+# directory; back-up and compaction on a copy of the five-year file; a receipt to PDF and the report
+# engine's pagination of a long list.
 #
 # Installs the build packages (scripts/deps.sh, nothing else), builds the generator and the
 # benchmark (Release, build-bench), makes bench/data/Velmora.mdb once (kept for later runs; delete
@@ -14,7 +15,7 @@ cd "$root"
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin -j "$(nproc)"
+cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin bench_report -j "$(nproc)"
 
 db=$root/bench/data/Velmora.mdb
 if [ ! -f "$db" ]; then
@@ -31,4 +32,5 @@ status=0
 "$build/bench/bench_customers" --db "$db" || status=$?
 "$build/bench/bench_postcodes" || status=$?
 "$build/bench/bench_admin" --db "$db" || status=$?
+"$build/bench/bench_report" --db "$db" || status=$?
 exit $status

@@ -49,6 +49,10 @@ QFont ButtonFont() {
 }
 } // namespace
 
+const QString& frmPrintSlip::ReceiptQuery() {
+    return kReceiptQuery;
+}
+
 frmPrintSlip::frmPrintSlip(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPrintSlip"));
     setWindowTitle(QStringLiteral("โปรแกรม Velmora - พิมพ์ใบเสร็จรับเงิน"));
@@ -179,7 +183,7 @@ void frmPrintSlip::LoadSetup() {
 
 void frmPrintSlip::PrintSlip() {
     try {
-        SharedSQL = kReceiptQuery;
+        SharedSQL = ReceiptQuery();
         SharedRecordset = MainConnection->Query(SharedSQL, {m_paymentPK});
         if (SharedRecordset.RecordCount() == 0) {
             MessageBox::Show(QStringLiteral("ไม่พบข้อมูลรายการที่จะพิมพ์ใบเสร็จ."), kTitleStatus, MsgIcon::Warning);

@@ -25,6 +25,9 @@ public:
     // window, nothing printed.
     void PrintSlip();
 
+    // The receipt query: one row per ledger row of the transaction bound to its one "?".
+    static const QString& ReceiptQuery();
+
     int PaymentKey() const { return m_paymentPK; }
     int ReceiptKind() const { return m_receiptKind; }
     const ReceiptLayout* CurrentLayout() const { return m_report.get(); }
