@@ -209,14 +209,23 @@ bool SGGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
     // A check cell toggles on a click anywhere in the cell, or on Space.
     const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     switch (event->type()) {
-    case QEvent::MouseButtonRelease: {
+    // The second click of a double-click arrives as the double-click and toggles too: two clicks
+    // are two changes however fast they come. Its release then toggles nothing.
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
         auto* me = static_cast<QMouseEvent*>(event);
+        const bool release = event->type() == QEvent::MouseButtonRelease;
+        if (release && m_releaseOfDoubleClick) {
+            m_releaseOfDoubleClick = false;
+            return true;
+        }
         if (me->button() != Qt::LeftButton || !option.rect.contains(me->position().toPoint()))
             return false;
+        m_releaseOfDoubleClick = !release;
         return model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+        m_releaseOfDoubleClick = false;
         return false;
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);

@@ -40,6 +40,8 @@ protected:
 
 private:
     SGGrid* m_grid;
+    // The release that ends a double-click, whose toggle the double-click already made.
+    bool m_releaseOfDoubleClick = false;
     SGGridModel* m_model;
     mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_editorIndex;

@@ -44,6 +44,8 @@ QString ShopTaxNo;
 short ReportServiceCode = 0;
 int ReportRecordCount = 0;
 QString PdfExportFileName;
+int JobDailyViewKind = 0;
+int JobDailyPrintKind = 0;
 
 QString PostCodeSearchCaller;
 bool PickingStartCode = false;
@@ -90,6 +92,7 @@ void ResetPublicVars() {
     ReportServiceCode = 0;
     ReportRecordCount = 0;
     PdfExportFileName.clear();
+    JobDailyViewKind = JobDailyPrintKind = 0;
     PostCodeSearchCaller.clear();
     PickingStartCode = false;
     PickedStartPostCodeID = PickedEndPostCodeID = 0;

@@ -87,6 +87,12 @@ extern int ReportRecordCount;
 // export to it and clear it.
 extern QString PdfExportFileName;
 
+// Remittance list's view and print commands -> each new instance of the remittance list: the
+// kinds last listed and shown as a slip, kept when the main window closes every window (log-out,
+// compaction, relocation); its own close command sets both to 0.
+extern int JobDailyViewKind;
+extern int JobDailyPrintKind;
+
 // Post-code pick and address-sticker run.
 // Post-code print window -> post-code search pop-up.
 extern QString PostCodeSearchCaller;
