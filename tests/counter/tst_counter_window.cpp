@@ -17,6 +17,8 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SendKeys.h"
+#include "receipts/frmPrintEnvelopStandard.h"
+#include "receipts/frmPrintSlip.h"
 #include "records/RegisterRecordsForms.h"
 #include "records/frmPAYMain.h"
 #include "shell/common/FormRegistry.h"
@@ -198,6 +200,7 @@ private Q_SLOTS:
     void realPostalDialogWritesTheLine();
     void envelopes();
     void payAndPrintSavesAndCloses();
+    void realReceiptAndEnvelopeWindows();
     void realTenderTakesTheTotal();
     void cancelledTenderChangesNothing();
     void payIsNotReentered();
@@ -827,6 +830,34 @@ void TestCounterWindow::realTenderTakesTheTotal() {
              105.0);
     QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalDiscount FROM tbl_SV_Payment")).toDouble(),
              0.0);
+}
+
+void TestCounterWindow::realReceiptAndEnvelopeWindows() {
+    FormRegistry::Register(QStringLiteral("frmPrintSlip"), [] { return new frmPrintSlip; });
+    FormRegistry::Register(QStringLiteral("frmPrintEnvelopStandard"),
+                           [] { return new frmPrintEnvelopStandard; });
+    QVERIFY(Open());
+    Rows()->AppendRow(PostRow(QStringLiteral("18.00"), QStringLiteral("คุณสมศรี ใจดี\nกรุงเทพฯ 10110")));
+    Rows()->CalFee();
+    bool envelopeShown = false;
+    WhenModal<frmPrintEnvelopStandard>([&envelopeShown](frmPrintEnvelopStandard* d) {
+        envelopeShown = true;
+        d->reject();
+    });
+    Find<QPushButton>(QStringLiteral("cmdPrintEnvelop"))->click();
+    Flush();
+    QVERIFY(envelopeShown);
+    QVERIFY2(MessageBox::Records().isEmpty(), qPrintable(Messages().join(u'|')));
+
+    int receiptKey = 0;
+    WhenModal<frmPrintSlip>([&receiptKey](frmPrintSlip* d) {
+        receiptKey = d->PaymentKey();
+        d->reject();
+    });
+    Key(Qt::Key_F8);
+    Flush();
+    QCOMPARE(receiptKey, 1);
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
 }
 
 void TestCounterWindow::cancelledTenderChangesNothing() {
