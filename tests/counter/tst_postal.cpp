@@ -1,4 +1,6 @@
+#include "PostalRateFixture.h"
 #include "RateFixtures.h"
+#include "WindowTest.h"
 
 #include "counter/PostalRows.h"
 #include "counter/RegisterCounterForms.h"
@@ -44,42 +46,6 @@ public:
     void RewriteRow(int row, const QStringList& columns) override { rows[row - 1] = columns; }
     void CalFee() override { ++calFeeCalls; }
 };
-
-// Letters by weight (group 1), money orders by amount (group 4), express items that bring a
-// companion (groups 6 and 8), a group whose only service names a registration row and has no
-// bands (5), groups never offered (2, 3, 7) and a group without services (9).
-void PostalRates(RateFixture& f) {
-    f.Group(1, QStringLiteral("จดหมาย"))
-        .Group(2, QStringLiteral("ซ่อน 2"))
-        .Group(3, QStringLiteral("ซ่อน 3"))
-        .Group(4, QStringLiteral("ธนาณัติ"))
-        .Group(5, QStringLiteral("บริการเสริม"))
-        .Group(6, QStringLiteral("ด่วนพิเศษ"))
-        .Group(7, QStringLiteral("ซ่อน 7"))
-        .Group(8, QStringLiteral("พัสดุด่วน"))
-        .Group(9, QStringLiteral("ไม่มีบริการ"));
-    f.Band(10, 1, 20, 3, 2)
-        .Band(11, 1, 100, 5, 2)
-        .Band(12, 1, 250, 1250, 15)
-        .Band(20, 2, 100, 1, 1)
-        .Band(40, 4, 5000, 50, 10, false)
-        .Band(60, 6, 1000, 40, 5)
-        .Band(80, 8, 5000, 60, 5)
-        .Band(90, 9, 100, 1, 1);
-    f.Special({1, 1, QStringLiteral("จดหมายธรรมดา")})
-        .Special({2, 1, QStringLiteral("จดหมายลงทะเบียน"), 0, 1, true, true, 30})
-        .Special({3, 1, QStringLiteral("จดหมายด่วน"), 10, 1.5, true})
-        .Special({4, 1, QStringLiteral("ลงทะเบียนไม่มีแถว"), 0, 0, true, true, 99})
-        .Special({20, 4, QStringLiteral("ธนาณัติในประเทศ")})
-        .Special({25, 6, QStringLiteral("ด่วนพร้อมจดหมาย"), 0, 0, true})
-        .Special({26, 6, QStringLiteral("ด่วนพร้อมธนาณัติ")})
-        .Special({27, 6, QStringLiteral("ด่วนเดี่ยว")})
-        .Special({28, 8, QStringLiteral("พัสดุพร้อมจดหมาย")})
-        .Special({30, 5, QStringLiteral("ค่าลงทะเบียน"), 18, 2})
-        .Special({50, 2, QStringLiteral("ไม่แสดง 2")})
-        .Special({51, 3, QStringLiteral("ไม่แสดง 3")})
-        .Special({52, 7, QStringLiteral("ไม่แสดง 7")});
-}
 
 // A double-click as the mouse makes it: a click, then the second press.
 void DoubleClick(QWidget* w, QPoint at) {
@@ -157,27 +123,22 @@ private:
 void TestPostal::initTestCase() {
     RegisterCounterForms();
     FormRegistry::Register(QStringLiteral("frmPaymentMain"), [] { return new StandInCounter; });
-    MessageBox::SetTestMode(true);
 }
 
 void TestPostal::init() {
-    ResetPublicVars();
-    MessageBox::ClearRecords();
-    MessageBox::ClearAnswers();
+    ResetSeams();
     m_dir = new QTemporaryDir;
     RateFixture f(m_dir->path());
-    PostalRates(f);
+    AddPostalRates(f);
     MainConnection = f.Release();
     m_counter = static_cast<StandInCounter*>(FormRegistry::Instance(QStringLiteral("frmPaymentMain")));
     AddNewMode = true;
 }
 
 void TestPostal::cleanup() {
-    FlushSendKeys();
     delete m_dlg.data();
-    CloseAllForms();
+    ResetSeams();
     m_counter = nullptr;
-    MainConnection.reset();
     delete m_dir;
     m_dir = nullptr;
 }

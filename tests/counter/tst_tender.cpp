@@ -1,3 +1,5 @@
+#include "WindowTest.h"
+
 #include "counter/RegisterCounterForms.h"
 #include "counter/TenderCalc.h"
 #include "counter/frmCheckBillPayment.h"
@@ -66,25 +68,20 @@ private:
 void TestTender::initTestCase() {
     RegisterCounterForms();
     FormRegistry::Register(QStringLiteral("frmPaymentMain"), MakeCounter);
-    MessageBox::SetTestMode(true);
 }
 
 void TestTender::init() {
-    ResetPublicVars();
-    MessageBox::ClearRecords();
-    MessageBox::ClearAnswers();
+    ResetSeams();
     m_drawer.clear();
     CashDrawer::SetRecorder([this](const QString& call) { m_drawer << call; });
-    m_dir = new QTemporaryDir;
-    RegistryStore::SetFile(m_dir->filePath(QStringLiteral("store.ini")));
+    // The drawer is the device the settings store names, as in the shop.
     CashDrawer::ResetDevicePath();
+    m_dir = new QTemporaryDir;
 }
 
 void TestTender::cleanup() {
     delete m_dlg.data();
-    CloseAllForms();
-    CashDrawer::SetRecorder({});
-    FlushSendKeys();
+    ResetSeams();
     delete m_dir;
     m_dir = nullptr;
 }
