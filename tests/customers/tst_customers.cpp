@@ -107,6 +107,7 @@ private Q_SLOTS:
     void nestedPickerChoiceDoesNotLeakOut();
     void customerPickerSearchesBoundAndCleaned();
     void pickerRefusesEditAndDelete();
+    void pickerButtonsMoveWithArrows();
     void pickerReloadsAfterSavedEditor();
     void goodsPickerListsOnlyGoodsWithUnit();
     void unknownModeClosesWithMinusOne();
@@ -288,6 +289,22 @@ void TestCustomers::pickerRefusesEditAndDelete() {
         w->reject();
     });
     QCOMPARE(One(QStringLiteral("SELECT COUNT(*) FROM tbl_AR_Customer")).toInt(), 4);
+}
+
+void TestCustomers::pickerButtonsMoveWithArrows() {
+    OpenPicker(QStringLiteral("frmCustomerSelect"), QStringLiteral("Customer"), [](PickerWindow* w) {
+        auto* select = Child<QPushButton>(w, "cmdSelect");
+        auto* exit = Child<QPushButton>(w, "cmdExit");
+        select->setFocus();
+        Key(select, Qt::Key_Right);
+        QCOMPARE(w->focusWidget(), exit);
+        Key(exit, Qt::Key_Up);
+        QCOMPARE(w->focusWidget(), select);
+        Key(select, Qt::Key_Left);
+        QVERIFY(w->focusWidget() != select);
+        QVERIFY(w->isVisible()); // arrows never choose or close
+    });
+    QCOMPARE(PickedPK, -1);
 }
 
 void TestCustomers::pickerReloadsAfterSavedEditor() {
