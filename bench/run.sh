@@ -16,6 +16,8 @@ cd "$root"
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF >/dev/null
 cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin bench_report -j "$(nproc)"
+# The postal summary and the service report.
+cmake --build "$build" --target bench_summaries -j "$(nproc)"
 
 db=$root/bench/data/Velmora.mdb
 if [ ! -f "$db" ]; then
@@ -33,4 +35,6 @@ status=0
 "$build/bench/bench_postcodes" || status=$?
 "$build/bench/bench_admin" --db "$db" || status=$?
 "$build/bench/bench_report" --db "$db" || status=$?
+# After the others: the postal summary and the service report.
+"$build/bench/bench_summaries" --db "$db" || status=$?
 exit $status

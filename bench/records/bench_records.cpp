@@ -9,6 +9,7 @@
 // (with its bound values); the bare time is that statement run again straight through the SQLite
 // API, every row stepped and every column read. Times are medians of several runs after one warm-up.
 
+#include "StatementTiming.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/system/Clock.h"
@@ -36,73 +37,6 @@
 #include <vector>
 
 namespace {
-
-// ---------------------------------------------------------------- statements the window runs
-
-struct Caught {
-    QString sql; // with the bound values written in
-    double ms;   // SQLite's own time for it inside the window
-};
-
-std::vector<Caught>* g_caught = nullptr;
-
-int ProfileHook(unsigned type, void*, void* p, void* x) {
-    if (type != SQLITE_TRACE_PROFILE || !g_caught)
-        return 0;
-    auto* stmt = static_cast<sqlite3_stmt*>(p);
-    if (!sqlite3_stmt_readonly(stmt))
-        return 0;
-    char* text = sqlite3_expanded_sql(stmt);
-    if (!text)
-        return 0;
-    const QString sql = QString::fromUtf8(text);
-    sqlite3_free(text);
-    // Only the list queries: the pragma and schema look-ups of the layer itself are not the view.
-    if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) &&
-        sql.contains(QLatin1String("FROM")))
-        g_caught->push_back({sql, double(*static_cast<sqlite3_int64*>(x)) / 1e6});
-    return 0;
-}
-
-// Runs one statement straight through SQLite: prepare, step every row reading every column, finalize.
-int RunBare(sqlite3* db, const QString& sql) {
-    const QByteArray text = sql.toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "bare query failed: %s\n", sqlite3_errmsg(db));
-        return -1;
-    }
-    int rows = 0;
-    const int n = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) {
-            switch (sqlite3_column_type(st, i)) {
-            case SQLITE_INTEGER:
-                (void)sqlite3_column_int64(st, i);
-                break;
-            case SQLITE_FLOAT:
-                (void)sqlite3_column_double(st, i);
-                break;
-            case SQLITE_TEXT:
-                (void)sqlite3_column_text(st, i);
-                break;
-            default:
-                break;
-            }
-        }
-        ++rows;
-    }
-    sqlite3_finalize(st);
-    return rows;
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
 
 struct Result {
     QString name;
@@ -196,21 +130,21 @@ Result Bench::Measure(const QString& name, double target, const std::function<vo
     r.targetMs = target;
     r.required = required;
     std::vector<double> times, inWindow;
-    std::vector<Caught> caught;
+    std::vector<CaughtStatement> caught;
     for (int i = 0; i <= m_runs; ++i) {
         prepare();
         caught.clear();
-        g_caught = &caught;
+        CatchStatements(MainConnection->Handle(), &caught);
         QElapsedTimer t;
         t.start();
         step();
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        g_caught = nullptr;
+        CatchStatements(MainConnection->Handle(), nullptr);
         if (i == 0)
             continue; // warm-up: the file's pages come into the cache
         times.push_back(ms);
         double sql = 0;
-        for (const Caught& c : caught)
+        for (const CaughtStatement& c : caught)
             sql += c.ms;
         inWindow.push_back(sql);
     }
@@ -226,13 +160,13 @@ Result Bench::Measure(const QString& name, double target, const std::function<vo
     for (int i = 0; i <= m_runs; ++i) {
         QElapsedTimer t;
         t.start();
-        for (const Caught& c : caught)
+        for (const CaughtStatement& c : caught)
             RunBare(db, c.sql);
         if (i > 0)
             bare.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     r.bareMs = Median(bare);
-    for (const Caught& c : caught)
+    for (const CaughtStatement& c : caught)
         r.sql += c.sql + u'\n';
     if (caught.empty())
         m_problems << QStringLiteral("%1: the window ran no list query").arg(name);
@@ -395,7 +329,6 @@ int main(int argc, char** argv) {
     CurrentUserPK = 1;
     MessageBox::SetTestMode(true);
     RegisterRecordsForms();
-    sqlite3_trace_v2(MainConnection->Handle(), SQLITE_TRACE_PROFILE, ProfileHook, nullptr);
 
     const qint64 payments =
         MainConnection->Scalar(QStringLiteral("SELECT COUNT(*) FROM tbl_SV_Payment")).toLongLong();
@@ -409,7 +342,6 @@ int main(int argc, char** argv) {
     for (const QString& p : bench.Problems())
         std::printf("problem: %s\n", qPrintable(p));
     std::printf("targets: %s\n", bench.AllTargetsMet() ? "all met" : "NOT all met");
-    sqlite3_trace_v2(MainConnection->Handle(), 0, nullptr, nullptr);
     MainConnection.reset();
     return bench.AllTargetsMet() && bench.Problems().isEmpty() ? 0 : 1;
 }

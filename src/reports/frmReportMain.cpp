@@ -11,6 +11,8 @@ namespace {
 const QString kLoadCaption = QStringLiteral("สรุปรายงานการรับชำระค่าบริการ/ขายสินค้า");
 const QString kPaymentsCaption = QStringLiteral("สรุปรายงานการชำระค่าบริการ/ขายสินค้า");
 const QString kServicePrefix = QStringLiteral("สรุปรายงานการรับชำระค่าบริการ/");
+// Wide enough for the heading "ยอดการบริการ/ขายสินค้า", which the grid's default width cuts off.
+constexpr int kFeeWidth = 2700;
 
 ListColumn Column(const QString& key, const QString& caption, int width, SGAlign align,
                   SGColumnFormat format = SGColumnFormat::Text, bool hidden = false) {
@@ -97,12 +99,13 @@ ListView frmReportMain::PaymentView() const {
     v.id = ID_VIEW_FIRST;
     v.item = QStringLiteral("แสดงผลทุกรายการแยกตามวันที่");
     v.caption = kPaymentsCaption;
-    v.columns = {KeyColumn(),
-                 Column(QStringLiteral("PaymentID"), QStringLiteral("เลขที่ใบเสร็จ"), 2000, SGAlign::Left),
-                 Column(QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า/สมาชิก"), 3000, SGAlign::Left),
-                 DayColumn(),
-                 MoneyColumn(QStringLiteral("TotalAmount"), QStringLiteral("จำนวนเงินทั้งหมด"), 2000),
-                 MoneyColumn(QStringLiteral("TotalFeeCharge"), QStringLiteral("ยอดการบริการ/ขายสินค้า"), -1)};
+    v.columns = {
+        KeyColumn(),
+        Column(QStringLiteral("PaymentID"), QStringLiteral("เลขที่ใบเสร็จ"), 2000, SGAlign::Left),
+        Column(QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า/สมาชิก"), 3000, SGAlign::Left),
+        DayColumn(),
+        MoneyColumn(QStringLiteral("TotalAmount"), QStringLiteral("จำนวนเงินทั้งหมด"), 2000),
+        MoneyColumn(QStringLiteral("TotalFeeCharge"), QStringLiteral("ยอดการบริการ/ขายสินค้า"), kFeeWidth)};
     v.query = [](const ListWindow& w, bool search) {
         return AsListQuery(PaymentListStatement(w.DateBegin()->date(), w.DateEnd()->date(),
                                                 search ? w.SearchBox()->text() : QString()));
@@ -123,9 +126,10 @@ ListView frmReportMain::DayTotalsView() const {
     v.id = ID_VIEW_DAYS;
     v.item = QStringLiteral("แสดงผลทุกรายการแยกตามช่วงวันที่");
     v.caption = kPaymentsCaption;
-    v.columns = {KeyColumn(), DayColumn(),
-                 MoneyColumn(QStringLiteral("TotalAmount"), QStringLiteral("จำนวนเงินทั้งหมด"), 4500),
-                 MoneyColumn(QStringLiteral("TotalFeeCharge"), QStringLiteral("ยอดการบริการ/ขายสินค้า"), -1)};
+    v.columns = {
+        KeyColumn(), DayColumn(),
+        MoneyColumn(QStringLiteral("TotalAmount"), QStringLiteral("จำนวนเงินทั้งหมด"), 4500),
+        MoneyColumn(QStringLiteral("TotalFeeCharge"), QStringLiteral("ยอดการบริการ/ขายสินค้า"), kFeeWidth)};
     v.query = [](const ListWindow& w, bool search) {
         return AsListQuery(DailyTotalsStatement(w.DateBegin()->date(), w.DateEnd()->date(),
                                                 search ? w.SearchBox()->text() : QString()));

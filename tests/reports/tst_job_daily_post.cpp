@@ -67,11 +67,16 @@ private:
     bool Checked(QWidget* w);
     QStringList Rows(QWidget* w);
 
+    // The shipped database, built once and copied for every case.
+    std::unique_ptr<QTemporaryDir> m_template;
+    QString m_templatePath;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestJobDailyPost::initTestCase() {
     RegisterReportsForms();
+    m_template = std::make_unique<QTemporaryDir>();
+    m_templatePath = CreateFixtureDatabase(m_template->path());
 }
 
 void TestJobDailyPost::init() {
@@ -79,7 +84,9 @@ void TestJobDailyPost::init() {
     Clock::SetBusinessDate(kToday);
     m_dir = std::make_unique<QTemporaryDir>();
     MainConnection = std::make_unique<Connection>();
-    MainConnection->Open(CreateFixtureDatabase(m_dir->path()));
+    const QString path = m_dir->filePath(QStringLiteral("Velmora.mdb"));
+    QVERIFY(QFile::copy(m_templatePath, path));
+    MainConnection->Open(path);
     TransactionFixture f(*MainConnection);
     f.Payment(QStringLiteral("RC0001"), 0, kToday);
     f.Post(1, 2);

@@ -85,11 +85,16 @@ private:
     QStringList Rows(QWidget* w);
     void SearchFor(QWidget* w, const QString& text);
 
+    // The shipped database, built once and copied for every case.
+    std::unique_ptr<QTemporaryDir> m_template;
+    QString m_templatePath;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestReportMain::initTestCase() {
     RegisterReportsForms();
+    m_template = std::make_unique<QTemporaryDir>();
+    m_templatePath = CreateFixtureDatabase(m_template->path());
 }
 
 void TestReportMain::init() {
@@ -97,7 +102,9 @@ void TestReportMain::init() {
     Clock::SetBusinessDate(kToday);
     m_dir = std::make_unique<QTemporaryDir>();
     MainConnection = std::make_unique<Connection>();
-    MainConnection->Open(CreateFixtureDatabase(m_dir->path()));
+    const QString path = m_dir->filePath(QStringLiteral("Velmora.mdb"));
+    QVERIFY(QFile::copy(m_templatePath, path));
+    MainConnection->Open(path);
     MainConnection->Execute(
         QStringLiteral("INSERT INTO tbl_SV_ServiceMain (ServicePK, ServiceGroupFK, ServiceName) "
                        "VALUES (11, 1, 'ค่าสินค้า/บริการอื่นๆ')"));
