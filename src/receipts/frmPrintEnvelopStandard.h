@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "receipts/PrintWindow.h"
 
-class QFrame;
-class QPushButton;
-class ReportViewer;
 class SGGrid;
 
 // The envelopes of the counter's postal rows (frmPaymentMain's SGGridPost), previewed in the
 // viewer, printed by its own print tool; F7 builds them again, Esc closes.
-class frmPrintEnvelopStandard : public QDialog {
+class frmPrintEnvelopStandard : public PrintWindow {
     Q_OBJECT
 public:
     explicit frmPrintEnvelopStandard(QWidget* parent = nullptr);
@@ -19,17 +16,11 @@ public:
     void PrintEnvelop();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void Load() override { PrintEnvelop(); }
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     static const SGGrid* PostRows();
-    void CloseWindow();
 
-    bool m_loaded = false;
-    QFrame* fraData = nullptr;
-    QFrame* fraCommand = nullptr;
     ReportViewer* ARViewer = nullptr;
-    QPushButton* cmdPreview = nullptr;
-    QPushButton* cmdExit = nullptr;
 };

@@ -1,22 +1,15 @@
 #include "receipts/frmPrintSlip.h"
 
 #include "platform/db/DbError.h"
-#include "platform/report/ReportFonts.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Twips.h"
 #include "shell/common/modPublicVar.h"
 
-#include <QApplication>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QToolBar>
-#include <QVBoxLayout>
+#include <functional>
 
 namespace {
 // The rows of one receipt, in the order the counter wrote them (the ledger's rowid); through the
@@ -42,96 +35,41 @@ const QString kSetupQuery =
 
 const QString kTitleStatus = QStringLiteral("รายงานสถานะ");
 
-QFont ButtonFont() {
-    QFont f(ReportFonts::Lookup(QStringLiteral("Tahoma")).family);
-    f.setPointSizeF(8.25);
-    return f;
-}
 } // namespace
 
 const QString& frmPrintSlip::ReceiptQuery() {
     return kReceiptQuery;
 }
 
-frmPrintSlip::frmPrintSlip(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmPrintSlip"));
-    setWindowTitle(QStringLiteral("โปรแกรม Velmora - พิมพ์ใบเสร็จรับเงิน"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setModal(true);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(Twips(15), Twips(15), Twips(15), Twips(15));
-    fraData = new QFrame(this);
-    fraData->setObjectName(QStringLiteral("fraData"));
-    fraData->setFrameShape(QFrame::StyledPanel);
-    auto* dataLayout = new QVBoxLayout(fraData);
-    dataLayout->setContentsMargins(Twips(15), Twips(120), Twips(15), Twips(15));
-    ARViewerSlip = new ReportViewer(fraData);
-    ARViewerSlip->setObjectName(QStringLiteral("ARViewerSlip"));
-    ARViewerSlip->ToolBar()->setFont(QFont(ReportFonts::Lookup(QStringLiteral("Tahoma")).family));
-    dataLayout->addWidget(ARViewerSlip);
-    outer->addWidget(fraData, 1);
-
-    fraCommand = new QFrame(this);
-    fraCommand->setObjectName(QStringLiteral("fraCommand"));
-    auto* commandLayout = new QHBoxLayout(fraCommand);
-    commandLayout->setContentsMargins(0, 0, Twips(60), 0);
-    commandLayout->setSpacing(Twips(60));
-    commandLayout->addStretch(1);
-    cmdPreview = new QPushButton(QStringLiteral("&ดูก่อนพิมพ์ F7"), fraCommand);
-    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
-    cmdPreview->setVisible(false);
-    cmdExit = new QPushButton(QStringLiteral("&ปิดหน้าจอ Esc"), fraCommand);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    for (QPushButton* b : {cmdPreview, cmdExit}) {
-        b->setFont(ButtonFont());
-        b->setAutoDefault(false);
-        commandLayout->addWidget(b);
-    }
-    outer->addWidget(fraCommand);
-
-    connect(cmdPreview, &QPushButton::clicked, this, &frmPrintSlip::RunSlip);
-    connect(cmdExit, &QPushButton::clicked, this, &frmPrintSlip::CloseWindow);
+frmPrintSlip::frmPrintSlip(QWidget* parent)
+    : PrintWindow(QStringLiteral("frmPrintSlip"), QStringLiteral("โปรแกรม Velmora - พิมพ์ใบเสร็จรับเงิน"), {},
+                  QStringLiteral("ARViewerSlip"), QSize(12105, 11095), parent) {
+    ARViewerSlip = m_viewer;
+    connect(cmdPreview, &QPushButton::clicked, this, &frmPrintSlip::PrintSlip);
     connect(ARViewerSlip, &ReportViewer::ToolClick, this, &frmPrintSlip::OnToolClick);
     ARViewerSlip->InsertTool(5, QStringLiteral("บันทึกไฟล์ PDF"),
                              QIcon::fromTheme(QStringLiteral("document-save-as")), 5);
-
-    // 12105 x 11095 twips, centred, within the screen's working area.
-    QSize size = TwipsSize(12105, 11095);
-    if (const QScreen* screen = QApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        size = size.boundedTo(area.size());
-        setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
-    } else {
-        resize(size);
-    }
 }
 
 frmPrintSlip::~frmPrintSlip() = default;
 
-void frmPrintSlip::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    // After the window stands, so a message or a close acts on a shown window.
-    QMetaObject::invokeMethod(this, &frmPrintSlip::Load, Qt::QueuedConnection);
+bool frmPrintSlip::ClosesOnError(const std::function<void()>& step) {
+    try {
+        step();
+        return false;
+    } catch (const DbError& e) {
+        MessageBox::Error(e);
+    } catch (const std::exception& e) {
+        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
+    }
+    CloseWindow();
+    return true;
 }
 
 void frmPrintSlip::Load() {
     m_paymentPK = CurrentPaymentPK;
-    try {
-        LoadSetup();
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-        CloseWindow();
-        return;
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-        CloseWindow();
-        return;
-    }
-    PrintSlip();
+    if (!ClosesOnError([this] { LoadSetup(); }))
+        PrintSlip();
 }
 
 void frmPrintSlip::LoadSetup() {
@@ -182,7 +120,8 @@ void frmPrintSlip::LoadSetup() {
 }
 
 void frmPrintSlip::PrintSlip() {
-    try {
+    bool shown = false;
+    const bool failed = ClosesOnError([&] {
         SharedSQL = ReceiptQuery();
         SharedRecordset = MainConnection->Query(SharedSQL, {m_paymentPK});
         if (SharedRecordset.RecordCount() == 0) {
@@ -190,6 +129,7 @@ void frmPrintSlip::PrintSlip() {
             CloseWindow();
             return;
         }
+        shown = true;
         auto layout =
             ReceiptLayout::Create(m_receiptKind, {ShopName, ShopAddress, ShopDistrictLine, ShopPhoneLine},
                                   CashTendered, Clock::Now());
@@ -198,21 +138,9 @@ void frmPrintSlip::PrintSlip() {
         m_report = std::move(layout);
         ARViewerSlip->SetDocument(pages);
         ARViewerSlip->SetZoom(m_report->Geometry().zoom);
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-        CloseWindow();
-        return;
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-        CloseWindow();
-        return;
-    }
-    if (AutoPrintReceipt)
+    });
+    if (!failed && shown && AutoPrintReceipt)
         ARViewerSlip->Print(false);
-}
-
-void frmPrintSlip::RunSlip() {
-    PrintSlip();
 }
 
 void frmPrintSlip::OnToolClick(int id, const QString& caption, bool printed) {
@@ -228,10 +156,6 @@ void frmPrintSlip::OnToolClick(int id, const QString& caption, bool printed) {
 void frmPrintSlip::SavePdf() {
     ARViewerSlip->SavePdfAs(QStringLiteral("บันทึกไฟล์ PDF"), ProgramFolder(),
                             QStringLiteral("Portable Document Format - PDF (*.pdf)"));
-}
-
-void frmPrintSlip::CloseWindow() {
-    done(QDialog::Rejected);
 }
 
 void frmPrintSlip::keyPressEvent(QKeyEvent* e) {

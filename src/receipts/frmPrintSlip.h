@@ -1,18 +1,15 @@
 #pragma once
 
+#include "receipts/PrintWindow.h"
 #include "receipts/ReceiptLayout.h"
 
-#include <QDialog>
+#include <functional>
 #include <memory>
-
-class QFrame;
-class QPushButton;
-class ReportViewer;
 
 // The receipt of the transaction the counter has just saved (CurrentPaymentPK): read once into
 // the shop strings and the paper setting, run in the layout of that paper, previewed, printed
 // at once under automatic printing, again with F7, saved as PDF with the viewer's tool 5.
-class frmPrintSlip : public QDialog {
+class frmPrintSlip : public PrintWindow {
     Q_OBJECT
 public:
     explicit frmPrintSlip(QWidget* parent = nullptr);
@@ -33,23 +30,18 @@ public:
     const ReceiptLayout* CurrentLayout() const { return m_report.get(); }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void Load() override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void Load();
-    void RunSlip();
+    // Runs a step; a database or other error is shown in the standard error box and closes the
+    // window (true), nothing printed.
+    bool ClosesOnError(const std::function<void()>& step);
     void OnToolClick(int id, const QString& caption, bool printed);
     void SavePdf();
-    void CloseWindow();
 
     int m_paymentPK = 0;
     int m_receiptKind = 0;
-    bool m_loaded = false;
     std::unique_ptr<ReceiptLayout> m_report;
-    QFrame* fraData = nullptr;
-    QFrame* fraCommand = nullptr;
     ReportViewer* ARViewerSlip = nullptr;
-    QPushButton* cmdPreview = nullptr;
-    QPushButton* cmdExit = nullptr;
 };
