@@ -47,7 +47,7 @@ frmCheckBillPayment::frmCheckBillPayment(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("ชำระเงิน"));
     setModal(true);
     BuildControls();
-    m_preview = new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
+    new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
 
     // A tender that was not paid here must never count as paid, whatever an earlier tender left.
     PaymentAccepted = false;

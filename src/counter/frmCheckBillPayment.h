@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QPoint>
 
-class KeyPreview;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -60,5 +59,4 @@ private:
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdExit = nullptr;
     QPushButton* cmdSaveOnly = nullptr;
-    KeyPreview* m_preview = nullptr;
 };

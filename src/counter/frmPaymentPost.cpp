@@ -96,7 +96,7 @@ frmPaymentPost::frmPaymentPost(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFont(Tahoma(9));
     BuildControls();
-    m_preview = new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
+    new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
 
     // Load.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -356,6 +356,7 @@ void frmPaymentPost::SetupSGGRidPost() {
     selection.foreColor = Qt::white;
     selection.backColor = QColor(0, 128, 127);
     g->SetStyle(SGStylePart::Selection, selection);
+    g->SetStyle(SGStylePart::InactiveSelection, selection);
     g->SetColumnWidth(0, 0);
     g->AddColumn(QStringLiteral("PostGroupPK"), QStringLiteral("PostGroupPK"));
     g->AddColumn(QStringLiteral("PostSpecialPK"), QStringLiteral("บริการ"));

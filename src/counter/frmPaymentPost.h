@@ -10,7 +10,6 @@
 
 #include <QDialog>
 
-class KeyPreview;
 class PostalRows;
 class QCheckBox;
 class QGroupBox;
@@ -111,5 +110,4 @@ private:
     SGGrid* SGGridPost = nullptr;
     QPlainTextEdit* txtAddressTo = nullptr;
     QPlainTextEdit* txtAddressFrom = nullptr;
-    KeyPreview* m_preview = nullptr;
 };
