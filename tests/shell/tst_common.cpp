@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -456,6 +457,20 @@ private slots:
         QVERIFY(t.elapsed() < 3000);
         frmStatus::SetDurationMs(0);
         ShowWaitWindow(); // the shared entry returns once the window has closed itself
+    }
+
+    void waitWindowShowsItsWholeTitle() {
+        frmStatus dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("โปรแกรมกำลังประมวลผล ... กรุณารอสักครู่"));
+        // Wider than its design size where the title bar needs the room.
+        QVERIFY(dlg.width() >= TimedProgressDialog::TitleWidth(dlg.windowTitle()));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(dlg.width() > QFontMetrics(bold).horizontalAdvance(dlg.windowTitle()));
+        QVERIFY(dlg.minimumWidth() == dlg.maximumWidth());
+        const Qt::WindowFlags f = dlg.windowFlags();
+        QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint) && !f.testFlag(Qt::WindowMaximizeButtonHint));
     }
 
     void tempFileCleanupKeepsForeignFiles() {

@@ -9,6 +9,7 @@
 #include "platform/system/SingleInstance.h"
 #include "platform/system/SystemLocale.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/LockKeys.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SendKeys.h"
 #include "shell/common/FormRegistry.h"

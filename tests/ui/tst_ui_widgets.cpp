@@ -4,6 +4,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/LockKeys.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/KeyFilters.h"
@@ -334,6 +335,27 @@ private slots:
         QVERIFY(pane);
         QCOMPARE(pane->text(), QStringLiteral("ผู้ใช้ admin"));
         QVERIFY(window.statusBar()->findChild<QLabel*>("paneCAPS"));
+    }
+
+    void lockKeyPanesShowTheKeys() {
+        LockKeyStates states;
+        QMainWindow window;
+        BuildStatusBar(&window, QStringLiteral("พร้อม"));
+        auto pane = [&window](const char* name) {
+            return window.statusBar()->findChild<QLabel*>(QStringLiteral("pane") + QString::fromLatin1(name));
+        };
+        // Without an X keyboard to read (offscreen) every pane is greyed.
+        if (!ReadLockKeyStates().known)
+            QVERIFY(!pane("CAPS")->isEnabled() && !pane("NUM")->isEnabled() && !pane("SCRL")->isEnabled());
+        // Caps and Num Lock on: those two light up, and go grey again when turned off.
+        states = {true, true, true, false};
+        SetLockKeyReader([&states] { return states; });
+        QTRY_VERIFY(pane("CAPS")->isEnabled() && pane("NUM")->isEnabled());
+        QVERIFY(!pane("SCRL")->isEnabled());
+        states = {true, false, true, false};
+        QTRY_VERIFY(!pane("CAPS")->isEnabled());
+        QVERIFY(pane("NUM")->isEnabled());
+        SetLockKeyReader({});
     }
 };
 

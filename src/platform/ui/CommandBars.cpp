@@ -1,5 +1,7 @@
 #include "platform/ui/CommandBars.h"
 
+#include "platform/ui/LockKeys.h"
+
 #include <QAction>
 #include <QFont>
 #include <QHash>
@@ -11,6 +13,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -175,8 +178,10 @@ QStatusBar* BuildStatusBar(QMainWindow* window, const QString& text, bool indica
     pane->setObjectName(QStringLiteral("paneText"));
     bar->addWidget(pane, 1);
     if (indicators) {
-        // The lock-key indicators; the desktop does not tell a program the lock states, so they
-        // stand as labels in the standard places.
+        // The lock-key indicators: lit while the key's lock is on, greyed while it is off or its
+        // state cannot be read. Read again a few times a second, as the keys may be pressed in
+        // any program.
+        QList<QLabel*> panes;
         for (const char* name : {"CAPS", "NUM", "SCRL"}) {
             auto* indicator = new QLabel(QString::fromLatin1(name), bar);
             indicator->setObjectName(QStringLiteral("pane") + QString::fromLatin1(name));
@@ -184,7 +189,19 @@ QStatusBar* BuildStatusBar(QMainWindow* window, const QString& text, bool indica
             indicator->setMinimumWidth(indicator->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) +
                                        8);
             bar->addPermanentWidget(indicator);
+            panes << indicator;
         }
+        auto update = [panes] {
+            const LockKeyStates s = ReadLockKeyStates();
+            panes[0]->setEnabled(s.known && s.caps);
+            panes[1]->setEnabled(s.known && s.num);
+            panes[2]->setEnabled(s.known && s.scroll);
+        };
+        update();
+        auto* timer = new QTimer(bar);
+        timer->setObjectName(QStringLiteral("tmrLockKeys"));
+        QObject::connect(timer, &QTimer::timeout, bar, update);
+        timer->start(250);
     }
     bar->setVisible(true);
     return bar;

@@ -1,6 +1,8 @@
 #include "shell/common/TimedProgressDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QScreen>
@@ -18,6 +20,21 @@ TimedProgressDialog::TimedProgressDialog(QWidget* parent, short step)
     m_progress->setTextVisible(false);
     m_timer = new QTimer(this);
     connect(m_timer, &QTimer::timeout, this, &TimedProgressDialog::OnTick);
+}
+
+int TimedProgressDialog::TitleWidth(const QString& title) {
+    // Title bars draw in a bold face, often larger than the widgets' own; the room left for the
+    // frame's buttons and margins is generous, as themes differ.
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    return QFontMetrics(f).horizontalAdvance(title) + 120;
+}
+
+void TimedProgressDialog::FitTitle() {
+    const int needed = TitleWidth(windowTitle());
+    if (width() < needed)
+        setFixedWidth(needed);
 }
 
 void TimedProgressDialog::showEvent(QShowEvent* e) {

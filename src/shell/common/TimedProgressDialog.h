@@ -14,12 +14,18 @@ class TimedProgressDialog : public QDialog {
 public:
     short Counter() const { return m_counter; }
     QProgressBar* ProgressBar() const { return m_progress; }
+    // The width a title needs in a title bar, with room for the frame's buttons.
+    static int TitleWidth(const QString& title);
 
 protected:
     // step: how far the bar moves at each tick (the window closes once it would pass 100).
     TimedProgressDialog(QWidget* parent, short step);
     // Milliseconds between ticks, read when the window is shown.
     virtual int TickInterval() const = 0;
+
+    // Widens the fixed-size window so its whole title shows in the title bar beside the frame's
+    // buttons. Called after the size and title are set.
+    void FitTitle();
 
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -64,6 +64,7 @@ frmStatus::frmStatus(QWidget* parent) : TimedProgressDialog(parent, 25) {
     outer->addWidget(frame);
 
     m_timer->setObjectName(QStringLiteral("Timer1"));
+    FitTitle();
 }
 
 void frmStatus::keyPressEvent(QKeyEvent* e) {

@@ -54,4 +54,5 @@ frmStatusUpdate::frmStatusUpdate(QWidget* parent) : TimedProgressDialog(parent, 
     setFixedSize(TwipsSize(3885, 945).expandedTo(sizeHint()));
 
     m_timer->setObjectName(QStringLiteral("Timer"));
+    FitTitle();
 }
