@@ -279,6 +279,15 @@ void TestRecords::handOnStatus_data() {
                             << QStringLiteral("27/12/69 09:05");
     QTest::newRow("any non-zero") << QVariant(-1) << QStringLiteral("01/01/2570")
                                   << QStringLiteral("23:59:10") << QStringLiteral("01/01/70 23:59");
+    // A four-digit year below 2400 counts in the Christian era, whatever form carries it.
+    QTest::newRow("Christian-era year") << QVariant(1) << QStringLiteral("27/12/2026") << QStringLiteral("09:05")
+                                        << QStringLiteral("27/12/69 09:05");
+    QTest::newRow("ISO day") << QVariant(1) << QStringLiteral("2026-12-27") << QStringLiteral("09:05")
+                             << QStringLiteral("27/12/69 09:05");
+    QTest::newRow("unreadable stamp as stored")
+        << QVariant(1) << QStringLiteral("พรุ่งนี้") << QStringLiteral("เช้า") << QStringLiteral("พรุ่งนี้ เช้า");
+    QTest::newRow("no such day as stored") << QVariant(1) << QStringLiteral("31/02/2026") << QStringLiteral("09:05")
+                                           << QStringLiteral("31/02/2026 09:05");
 }
 
 void TestRecords::handOnStatus() {

@@ -2,14 +2,30 @@
 
 #include "platform/ui/ThaiDate.h"
 
+#include <QStringList>
 #include <QTime>
 #include <cmath>
 
 namespace {
 
+// A stamp "d/M/yyyy" whose year is below 2400 counts in the Christian era; every other
+// "d/M/yy" or "d/M/yyyy" in the Buddhist era, as the closing window writes it.
+QDate ChristianEraDay(const QString& text) {
+    const QStringList parts = text.split(u'/');
+    if (parts.size() != 3 || parts[2].size() != 4)
+        return {};
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = parts[0].toInt(&okDay), month = parts[1].toInt(&okMonth), year = parts[2].toInt(&okYear);
+    if (!okDay || !okMonth || !okYear || year >= 2400)
+        return {};
+    return QDate(year, month, day);
+}
+
 QString ShortDateOf(const QString& stored) {
     const QString text = stored.trimmed();
-    QDate d = ThaiDate::ParseShortDate(text);
+    QDate d = ChristianEraDay(text);
+    if (!d.isValid() && !text.contains(u'-'))
+        d = ThaiDate::ParseShortDate(text);
     if (!d.isValid())
         d = QDate::fromString(text.left(10), Qt::ISODate);
     return d.isValid() ? ThaiDate::ShortDate(d) : stored;
