@@ -5,6 +5,9 @@
 #include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
 
+#include <QHash>
+#include <QPair>
+
 namespace {
 
 const QString kCaptionRecords = QStringLiteral("รับชำระค่าบริการ");
@@ -38,12 +41,6 @@ ListColumn LineKey(const QString& key = QStringLiteral("PayementPK"),
     return c;
 }
 
-ListColumn Status(int width) {
-    ListColumn c = Col(QStringLiteral("PayReady"), QStringLiteral("สถานะ"), width, SGAlign::Right);
-    c.locked = true;
-    return c;
-}
-
 ListColumn Day() {
     return Col(QStringLiteral("DatePayment"), QStringLiteral("วันที่ทำรายการ"), 2000, SGAlign::Right,
                SGColumnFormat::Date);
@@ -51,6 +48,34 @@ ListColumn Day() {
 
 ListColumn Amount(const QString& caption = QStringLiteral("จำนวนเงิน")) {
     return Col(QStringLiteral("TotalAmount"), caption, -1, SGAlign::Right, SGColumnFormat::Money);
+}
+
+// The seven columns of the postal, bill and bank views: the key, the receipt, the view's own
+// number (column 3), the day, the customer, the hand-on state and the amount.
+QList<ListColumn> LineColumns(const QString& numberKey, const QString& numberCaption, int numberWidth,
+                              int statusWidth) {
+    ListColumn status = Col(QStringLiteral("PayReady"), QStringLiteral("สถานะ"), statusWidth, SGAlign::Right);
+    status.locked = true;
+    return {LineKey(),
+            Col(QStringLiteral("PaymentID"), QStringLiteral("เลขที่ใบเสร็จ"), 2000, SGAlign::Left),
+            Col(numberKey, numberCaption, numberWidth, SGAlign::Left),
+            Day(),
+            Col(QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า/สมาชิก"), 4000, SGAlign::Left),
+            status,
+            Amount()};
+}
+
+// One row of those views; the hand-on state from the line's PayReady, PayDate and PayTime.
+QVector<QVariant> LineRow(const QVariant& key, const QVariant& receipt, const QString& number,
+                          const QVariant& day, const QString& customer, const QVariant& ready,
+                          const QVariant& payDate, const QVariant& payTime, const QVariant& amount) {
+    return {key,
+            CellText(receipt),
+            number,
+            day,
+            customer,
+            HandOnStatusText(ready, CellText(payDate), CellText(payTime)),
+            CellMoney(amount)};
 }
 
 const QString kOrderPayments = QStringLiteral(
@@ -94,19 +119,47 @@ ListView AllTransactions(int id, const QString& item, bool byDay) {
     return v;
 }
 
+// Within a day the postal items group by the customer's name, not by the name-and-telephone
+// text of column 5: one customer's transactions may carry different telephones (or none). The
+// heading shows that text when all the group's rows have the same one, else the name and " : ",
+// so one transaction's telephone never stands over another's items. Column 8 holds the name on
+// entry and the heading text on return.
+void CustomerHeadings(QVector<QVector<QVariant>>& rows) {
+    constexpr int dayCol = 3, customerCol = 4, headingCol = 7;
+    struct Group {
+        QString text;
+        bool same = true;
+    };
+    QHash<QPair<QString, QString>, Group> groups;
+    auto keyOf = [&](const QVector<QVariant>& row) {
+        return qMakePair(row[dayCol].toString(), row[headingCol].toString());
+    };
+    for (const QVector<QVariant>& row : rows) {
+        const QString text = row[customerCol].toString();
+        auto it = groups.find(keyOf(row));
+        if (it == groups.end())
+            groups.insert(keyOf(row), Group{text, true});
+        else if (it->same && it->text != text)
+            it->same = false;
+    }
+    for (QVector<QVariant>& row : rows) {
+        const Group& g = groups[keyOf(row)];
+        row[headingCol] = g.same ? g.text : row[headingCol].toString() + QStringLiteral(" : ");
+    }
+}
+
 // View 3: postal items, grouped by day and then by customer.
 ListView PostalItems() {
     ListView v;
     v.id = 514;
     v.item = QStringLiteral("แสดงผลบริการงานไปรษณีย์");
     v.caption = QStringLiteral("รับชำระค่าบริการ/บริการงานไปรษณีย์");
-    v.columns = {LineKey(),
-                 Col(QStringLiteral("PaymentID"), QStringLiteral("เลขที่ใบเสร็จ"), 2000, SGAlign::Left),
-                 Col(QStringLiteral("PostID"), QStringLiteral("รหัสบริการ"), 2000, SGAlign::Left),
-                 Day(),
-                 Col(QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า/สมาชิก"), 4000, SGAlign::Left),
-                 Status(2000),
-                 Amount()};
+    v.columns = LineColumns(QStringLiteral("PostID"), QStringLiteral("รหัสบริการ"), 2000, 2000);
+    // Column 8, never shown: what the customer heading of the row's day reads (CustomerHeadings).
+    ListColumn heading =
+        Col(QStringLiteral("CustomerHeading"), QStringLiteral("CustomerHeading"), 0, SGAlign::Left);
+    heading.hidden = true;
+    v.columns << heading;
     v.select = QStringLiteral(
         "SELECT tbl_SV_Payment.PaymentPK, tbl_SV_Payment.PaymentID, tbl_SV_PaymentPost.PostID, "
         "tbl_SV_Payment.DatePayment, tbl_AR_Customer.CustomerName, tbl_SV_Payment.Telephone, "
@@ -121,27 +174,22 @@ ListView PostalItems() {
         QStringLiteral("tbl_SV_PaymentPost.AddressTo"), QStringLiteral("tbl_AR_Customer.CustomerName")};
     v.orderBy = kOrderPayments + QStringLiteral(", tbl_SV_PaymentPost.ItemNo, tbl_SV_PaymentPost.PostPK");
     v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
-        return {r[0],
-                CellText(r[1]),
-                CellText(r[2]),
-                days.Day(r[3]),
-                CellText(r[4]) + QStringLiteral(" : ") + CellText(r[5]),
-                HandOnStatusText(r[6], CellText(r[7]), CellText(r[8])),
-                CellMoney(r[9])};
+        QVector<QVariant> row =
+            LineRow(r[0], r[1], CellText(r[2]), days.Day(r[3]),
+                    CellText(r[4]) + QStringLiteral(" : ") + CellText(r[5]), r[6], r[7], r[8], r[9]);
+        row << CellText(r[4]); // the name, until CustomerHeadings
+        return row;
     };
-    v.groups = {DayGroup(), {QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า"), {}, {}}};
+    v.finishRows = CustomerHeadings;
+    v.groups = {DayGroup(), {QStringLiteral("CustomerHeading"), QStringLiteral("ลูกค้า"), {}, {}}};
+    // The customer heading shows column 5's text: hidden like the grouped columns.
+    v.arrange = [](SGGrid* g) { g->SetColumnHidden(g->ColumnIndex(QStringLiteral("CustomerName")), true); };
     return v;
 }
 
 // The columns of a bill view, whose number column is named numberCaption.
 QList<ListColumn> BillColumns(const QString& numberCaption) {
-    return {LineKey(),
-            Col(QStringLiteral("PaymentID"), QStringLiteral("เลขที่ใบเสร็จ"), 2000, SGAlign::Left),
-            Col(QStringLiteral("PublicNumber"), numberCaption, 3000, SGAlign::Left),
-            Day(),
-            Col(QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า/สมาชิก"), 4000, SGAlign::Left),
-            Status(-1),
-            Amount()};
+    return LineColumns(QStringLiteral("PublicNumber"), numberCaption, 3000, -1);
 }
 
 // Views 4 to 7, 9 to 11 and 13: the bill lines of one service, grouped by day.
@@ -169,13 +217,8 @@ ListView BillLines(int id, const QString& item, const QString& caption, short ki
     v.orderBy =
         kOrderPayments + QStringLiteral(", tbl_SV_PaymentPublic.ItemNo, tbl_SV_PaymentPublic.PublicPK");
     v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
-        return {r[0],
-                CellText(r[1]),
-                ReferenceWithNumber(CellText(r[3]), CellText(r[2])),
-                days.Day(r[4]),
-                CustomerWithTelephone(CellText(r[5]), CellText(r[6])),
-                HandOnStatusText(r[7], CellText(r[8]), CellText(r[9])),
-                CellMoney(r[10])};
+        return LineRow(r[0], r[1], ReferenceWithNumber(CellText(r[3]), CellText(r[2])), days.Day(r[4]),
+                       CustomerWithTelephone(CellText(r[5]), CellText(r[6])), r[7], r[8], r[9], r[10]);
     };
     v.groups = {DayGroup()};
     return v;
@@ -188,13 +231,7 @@ ListView BankTransfers() {
     v.item = QStringLiteral("แสดงผลบริการโอนเงินธนาคาร");
     v.caption = QStringLiteral("รับชำระค่าบริการ/โอนเงินธนาคาร");
     v.serviceKind = 7;
-    v.columns = {LineKey(),
-                 Col(QStringLiteral("PaymentID"), QStringLiteral("เลขที่ใบเสร็จ"), 2000, SGAlign::Left),
-                 Col(QStringLiteral("BankNumber"), QStringLiteral("หมายเลขบัญชี"), 3000, SGAlign::Left),
-                 Day(),
-                 Col(QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า/สมาชิก"), 4000, SGAlign::Left),
-                 Status(-1),
-                 Amount()};
+    v.columns = LineColumns(QStringLiteral("BankNumber"), QStringLiteral("หมายเลขบัญชี"), 3000, -1);
     v.select = QStringLiteral(
         "SELECT tbl_SV_Payment.PaymentPK, tbl_SV_Payment.PaymentID, tbl_AR_Customer.CustomerName, "
         "tbl_SV_Payment.Telephone, tbl_SV_PaymentBank.ServiceFK, tbl_SV_Payment.DatePayment, "
@@ -212,13 +249,8 @@ ListView BankTransfers() {
     v.restriction = KindOf(QStringLiteral("tbl_SV_PaymentBank"));
     v.orderBy = kOrderPayments + QStringLiteral(", tbl_SV_PaymentBank.ItemNo, tbl_SV_PaymentBank.BankPK");
     v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
-        return {r[0],
-                CellText(r[1]),
-                ReferenceWithNumber(CellText(r[13]), CellText(r[8])),
-                days.Day(r[5]),
-                CustomerWithTelephone(CellText(r[2]), CellText(r[3])),
-                HandOnStatusText(r[11], CellText(r[14]), CellText(r[15])),
-                CellMoney(r[10])};
+        return LineRow(r[0], r[1], ReferenceWithNumber(CellText(r[13]), CellText(r[8])), days.Day(r[5]),
+                       CustomerWithTelephone(CellText(r[2]), CellText(r[3])), r[11], r[14], r[15], r[10]);
     };
     v.groups = {DayGroup()};
     return v;

@@ -30,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -116,6 +117,13 @@ private Q_SLOTS:
     void deleteAdvancesSaveCounter();
     void opensMaximisedInMainWindow();
     void viewsPopUpCarriesPlainCheckMark();
+    void postalCustomerHeadingByName();
+    void twoLinesOfOneTransaction_data();
+    void twoLinesOfOneTransaction();
+    void lineViewsListOnlyTheirOwn();
+    void goodsLinesKeepTheirSale();
+    void handOnStampsInTheViews();
+    void postalExportKeepsGroupsNotHiddenColumns();
 
 private:
     frmPAYMain* Open();
@@ -994,4 +1002,157 @@ void TestRecords::viewsPopUpCarriesPlainCheckMark() {
         QVERIFY(a->isCheckable());
         QCOMPARE(a->isChecked(), a->data().toInt() == 515);
     }
+}
+
+void TestRecords::postalCustomerHeadingByName() {
+    // Day 2: customer 1 in three transactions with two telephones and none, customer 2 once.
+    Connection& c = *MainConnection;
+    AddPayment(60, QStringLiteral("RP60"), 1, kDay2, 10, QStringLiteral("0811111111"));
+    AddPayment(61, QStringLiteral("RP61"), 1, kDay2, 20, QStringLiteral("0822222222"));
+    AddPayment(62, QStringLiteral("RP62"), 1, kDay2, 30);
+    AddPayment(63, QStringLiteral("RP63"), 2, kDay2, 40, QStringLiteral("0833333333"));
+    c.Execute(QStringLiteral("INSERT INTO tbl_SV_PaymentPost (PostPK, PaymentPK, ItemNo, CustomerFK, PostID, "
+                             "TotalAmount) VALUES (60, 60, 1, 1, 'A1', 10), (61, 61, 1, 1, 'A2', 20), "
+                             "(62, 62, 1, 1, 'A3', 30), (63, 63, 1, 2, 'B1', 40)"));
+    frmPAYMain* w = Open();
+    w->Execute(514);
+    SGGrid* g = Grid(w);
+    QCOMPARE(g->RowCount(), 4);
+    // Column 5 keeps each transaction's own text.
+    QVERIFY(Column(w, 5).contains(QStringLiteral("สมชาย ใจดี : ")));
+    const QStringList headings = g->GroupHeadingTexts(1);
+    QCOMPARE(headings.size(), 2);
+    QVERIFY(headings.contains(QStringLiteral("ลูกค้า สมชาย ใจดี : ")));
+    QVERIFY(headings.contains(QStringLiteral("ลูกค้า O'Brien : 0833333333")));
+    QCOMPARE(g->Groups(1).first().count + g->Groups(1).last().count, 4);
+    QVERIFY(g->IsColumnHidden(4) && g->IsColumnHidden(5) && g->IsColumnHidden(8));
+}
+
+void TestRecords::twoLinesOfOneTransaction_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("postal") << 514
+                            << QStringLiteral("INSERT INTO tbl_SV_PaymentPost (PostPK, PaymentPK, ItemNo, CustomerFK, "
+                                              "PostID, TotalAmount) VALUES (70, 70, 1, 2, 'X1', 10.25), "
+                                              "(71, 70, 2, 2, 'X2', 20)");
+    QTest::newRow("bill") << 515
+                          << QStringLiteral("INSERT INTO tbl_SV_PaymentPublic (PublicPK, PaymentPK, ItemNo, CustomerFK, "
+                                            "ServiceFK, PublicNumber, TotalAmount) VALUES (70, 70, 1, 2, 2, 'W1', "
+                                            "10.25), (71, 70, 2, 2, 2, 'W2', 20)");
+    QTest::newRow("bank") << 519
+                          << QStringLiteral("INSERT INTO tbl_SV_PaymentBank (BankPK, PaymentPK, ItemNo, CustomerFK, "
+                                            "ServiceFK, BankNumber, TotalAmount) VALUES (70, 70, 1, 2, 7, 'B1', "
+                                            "10.25), (71, 70, 2, 2, 7, 'B2', 20)");
+    QTest::newRow("goods") << 523
+                           << QStringLiteral("INSERT INTO tbl_SV_Product (PaymentPK, ItemNo, CustomerFK, ProductFK, "
+                                             "PriceCash, Quantity, TotalAmount) VALUES (70, 1, 2, 1, 10.25, 1, "
+                                             "10.25), (70, 2, 2, 2, 10, 2, 20); INSERT INTO tbl_SV_PaymentDetail "
+                                             "(PaymentPK, ServiceFK, CustomerFK, TotalAmount) VALUES (70, 4, 2, 30.25)");
+}
+
+void TestRecords::twoLinesOfOneTransaction() {
+    QFETCH(int, command);
+    QFETCH(QString, lines);
+    g_counterBuilt = true;
+    const QDate day(2026, 12, 20);
+    AddPayment(70, QStringLiteral("RC070"), 2, day, 30.25);
+    MainConnection->Execute(lines);
+    frmPAYMain* w = Open();
+    SetRange(w, day, day);
+    w->Execute(command);
+    SGGrid* g = Grid(w);
+    QCOMPARE(g->RowCount(), 2);
+    QCOMPARE(Column(w, 1), (QStringList{QStringLiteral("70"), QStringLiteral("70")}));
+    QCOMPARE(Column(w, 2), (QStringList{QStringLiteral("RC070"), QStringLiteral("RC070")}));
+    QCOMPARE(g->GroupFooterTexts(), QStringList{QStringLiteral("รวมจำนวนเงินรายรับ (บาท): 30.25")});
+    // F4 on the second line hands its transaction to the counter.
+    g->SetCurrentCell(2, 2);
+    QTest::keyClick(g->View(), Qt::Key_F4);
+    QCOMPARE(g_counter.loads, 1);
+    QCOMPARE(g_counter.keyCell, QStringLiteral("70"));
+}
+
+void TestRecords::lineViewsListOnlyTheirOwn() {
+    Connection& c = *MainConnection;
+    // A transaction with a water and a telephone line, and a bank line with a reference; one
+    // postal item without a telephone, and one out of the range.
+    AddPayment(80, QStringLiteral("RC080"), 2, kDay2, 100);
+    c.Execute(QStringLiteral(
+        "INSERT INTO tbl_SV_PaymentPublic (PublicPK, PaymentPK, ItemNo, CustomerFK, ServiceFK, PublicNumber, "
+        "PublicOwner, TotalAmount) VALUES (80, 80, 1, 2, 2, 'W-80', 'น้ำเท่านั้น', 50), "
+        "(81, 80, 2, 2, 5, 'T-80', 'โทรเท่านั้น', 50)"));
+    c.Execute(QStringLiteral("INSERT INTO tbl_SV_PaymentBank (BankPK, PaymentPK, ItemNo, CustomerFK, ServiceFK, "
+                             "BankNumber, BankID, TotalAmount) VALUES (80, 80, 3, 2, 7, '999-9', 'KB01', 10)"));
+    c.Execute(QStringLiteral("INSERT INTO tbl_SV_PaymentPost (PostPK, PaymentPK, ItemNo, CustomerFK, PostID, "
+                             "TotalAmount, AddressFrom) VALUES (80, 80, 4, 2, 'P80', 5, 'ผู้ส่งลำปาง')"));
+    AddPayment(81, QStringLiteral("RC081"), 2, QDate(2026, 11, 2), 5);
+    c.Execute(QStringLiteral("INSERT INTO tbl_SV_PaymentPost (PostPK, PaymentPK, ItemNo, CustomerFK, PostID, "
+                             "TotalAmount, AddressFrom) VALUES (81, 81, 1, 2, 'P81', 5, 'ผู้ส่งลำปาง')"));
+    frmPAYMain* w = Open();
+    w->Execute(515);
+    QCOMPARE(Column(w, 3), QStringList{QStringLiteral("W-80")}); // the telephone line is not water
+    Search(w)->setText(QStringLiteral("โทรเท่านั้น"));
+    w->SearchData();
+    QCOMPARE(Grid(w)->RowCount(), 0);
+    w->Execute(517);
+    QCOMPARE(Column(w, 3), (QStringList{QStringLiteral("T-1"), QStringLiteral("T-80")})); // receipts descending
+    w->Execute(519);
+    QCOMPARE(Column(w, 3), (QStringList{QStringLiteral("123-4-56789"), QStringLiteral("KB01/999-9")}));
+    w->Execute(514);
+    QCOMPARE(Column(w, 5), QStringList{QStringLiteral("O'Brien : ")});
+    Search(w)->setText(QStringLiteral("ลำปาง"));
+    w->SearchData();
+    QCOMPARE(Column(w, 3), QStringList{QStringLiteral("P80")}); // P81 matches too, but out of range
+}
+
+void TestRecords::goodsLinesKeepTheirSale() {
+    // RC002 also gets ledger rows of two other kinds; the goods' price changes after the sale.
+    MainConnection->Execute(
+        QStringLiteral("INSERT INTO tbl_SV_PaymentDetail (PaymentPK, ServiceFK, CustomerFK, TotalAmount) "
+                       "VALUES (2, 1, 2, 5), (2, 7, 2, 5); UPDATE tbl_IC_Product SET PriceCash = 120 WHERE ProductPK = 1"));
+    frmPAYMain* w = Open();
+    w->Execute(523);
+    QCOMPARE(Grid(w)->RowCount(), 2);
+    QCOMPARE(Count(w)->text(), QStringLiteral("[จำนวน : 2 รายการ.]"));
+    QCOMPARE(Column(w, 7), (QStringList{QStringLiteral("99.00"), QStringLiteral("15.00")}));
+    QCOMPARE(Column(w, 8), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    QCOMPARE(Grid(w)->GroupFooterTexts(), QStringList{QStringLiteral("รวมจำนวนเงินรายรับ (บาท): 129.00")});
+}
+
+void TestRecords::handOnStampsInTheViews() {
+    // Ticked lines show their stamp, a cleared tick (stamp kept) shows the line as not handed on.
+    MainConnection->Execute(QStringLiteral(
+        "UPDATE tbl_SV_PaymentPublic SET PayReady = 1, PayDate = '28/12/69', PayTime = '10:30' WHERE PublicPK = 1; "
+        "UPDATE tbl_SV_PaymentBank SET PayReady = 1, PayDate = '2026-12-28', PayTime = '11:00' WHERE BankPK = 1; "
+        "UPDATE tbl_SV_PaymentPost SET PayReady = 0 WHERE PostPK = 1"));
+    frmPAYMain* w = Open();
+    SetRange(w, kDay1, kDay2);
+    w->Execute(515);
+    QCOMPARE(Column(w, 6), QStringList{QStringLiteral("28/12/69 10:30")});
+    w->Execute(519);
+    QCOMPARE(Column(w, 6), QStringList{QStringLiteral("28/12/69 11:00")});
+    w->Execute(514);
+    QCOMPARE(Column(w, 6), QStringList{QStringLiteral("ยังไม่นำส่ง")});
+}
+
+void TestRecords::postalExportKeepsGroupsNotHiddenColumns() {
+    frmPAYMain* w = Open();
+    SetRange(w, kDay1, kDay2);
+    w->Execute(514);
+    const QString file = m_dir->filePath(QStringLiteral("post.xlsx"));
+    FileDialog::SetNextFileName(file);
+    w->Execute(507);
+    QVERIFY(QFile::exists(file));
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/sharedStrings.xml"),
+                                          QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished());
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    QVERIFY(xml.contains(QStringLiteral("วันที่ 25/12/69")));
+    QVERIFY(xml.contains(QStringLiteral("ลูกค้า สมชาย ใจดี : 0811111111")));
+    QVERIFY(xml.contains(QStringLiteral("รวมจำนวนเงินรายรับ (บาท): 84.50")));
+    QVERIFY(xml.contains(QStringLiteral("EMS01")));
+    // The hidden key and heading columns and the grouped ones stay out.
+    QVERIFY(!xml.contains(QStringLiteral("PaymentPK")) && !xml.contains(QStringLiteral("CustomerHeading")));
+    QVERIFY(!xml.contains(QStringLiteral("วันที่ทำรายการ")) && !xml.contains(QStringLiteral("ลูกค้า/สมาชิก")));
 }

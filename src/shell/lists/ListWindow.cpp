@@ -510,16 +510,20 @@ bool ListWindow::FillView(const ListView& v, bool search, short serviceKind) {
     const ListQuery q = QueryOf(v, search, serviceKind < 0 ? v.serviceKind : serviceKind);
     const QList<ListGroup> groups = v.groups;
     const auto arrange = v.arrange;
-    return FillQuery(q, v.row, [this, groups, arrange](SGGrid* g) {
-        if (arrange)
-            arrange(g);
-        ApplyGroups(groups);
-    });
+    return FillQuery(
+        q, v.row,
+        [this, groups, arrange](SGGrid* g) {
+            if (arrange)
+                arrange(g);
+            ApplyGroups(groups);
+        },
+        v.finishRows);
 }
 
 bool ListWindow::FillQuery(const ListQuery& q,
                            const std::function<QVector<QVariant>(const QVector<QVariant>&, DayCache&)>& row,
-                           const std::function<void(SGGrid*)>& arrange) {
+                           const std::function<void(SGGrid*)>& arrange,
+                           const std::function<void(QVector<QVector<QVariant>>&)>& finishRows) {
     SharedRecordset = Recordset();
     SharedSQL = q.sql;
     try {
@@ -544,6 +548,8 @@ bool ListWindow::FillQuery(const ListQuery& q,
         DayCache days;
         for (const QVector<QVariant>& r : SharedRecordset.Rows())
             rows.push_back(row(r, days));
+        if (finishRows)
+            finishRows(rows);
         m_grid->SetRows(rows);
         SharedRecordset = Recordset();
         if (arrange)

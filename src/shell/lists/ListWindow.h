@@ -121,6 +121,10 @@ struct ListView {
     // One query row to the grid's cells, in the order of columns. The day cache lasts one fill.
     std::function<QVector<QVariant>(const QVector<QVariant>& row, DayCache& days)> row;
 
+    // All the mapped rows of one fill, before they go into the grid: for cells that depend on
+    // other rows (may be empty).
+    std::function<void(QVector<QVector<QVariant>>& rows)> finishRows;
+
     QList<ListGroup> groups;
     // Anything more the view does to the filled grid, before it regroups (may be empty).
     std::function<void(SGGrid* grid)> arrange;
@@ -241,7 +245,8 @@ protected:
     // The same for a query of the window's own.
     bool FillQuery(const ListQuery& query,
                    const std::function<QVector<QVariant>(const QVector<QVariant>&, DayCache&)>& row,
-                   const std::function<void(SGGrid*)>& arrange);
+                   const std::function<void(SGGrid*)>& arrange,
+                   const std::function<void(QVector<QVector<QVariant>>&)>& finishRows = {});
     // Setup and fill of the current view (view 1 when none is current) with the search flag.
     void ReloadCurrent(bool search);
     // Groups the filled grid as the levels say (inside a fill's batch).
