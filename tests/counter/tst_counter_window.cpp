@@ -208,6 +208,7 @@ private Q_SLOTS:
     void rowGoneBetweenChoiceAndPay();
     void typedCodeWithoutEnterIsTheCustomerSaved();
     void correctionFromRecordsWindow();
+    void newUserRoundTrip();
     void failedCorrectionLoadCloses();
     void failingListFillStillOpens();
 
@@ -1001,6 +1002,118 @@ void TestCounterWindow::correctionFromRecordsWindow() {
     QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_Payment")).toDouble(),
              70.0);
     QVERIFY(!frmPAYMain::TransactionOpenInCounter(1));
+}
+
+void TestCounterWindow::newUserRoundTrip() {
+    // Every window real: records window, counter, postal item dialog, pickers, tender, receipt.
+    FormRegistry::Register(QStringLiteral("frmCheckBillPayment"), [] { return new frmCheckBillPayment; });
+    FormRegistry::Register(QStringLiteral("frmPaymentPost"), [] { return new frmPaymentPost; });
+    FormRegistry::Register(QStringLiteral("frmCustomerSelect"), [] { return new frmCustomerSelect; });
+    FormRegistry::Register(QStringLiteral("frmPrintSlip"), [] { return new frmPrintSlip; });
+    auto* records = qobject_cast<frmPAYMain*>(FormRegistry::ShowChild(QStringLiteral("frmPAYMain")));
+    QVERIFY(records);
+    records->Execute(frmPAYMain::ID_ADD);
+    Flush();
+    m_w = qobject_cast<frmPaymentMain*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QVERIFY(m_w);
+    (void)QTest::qWaitForWindowActive(m_w);
+
+    WhenModal<frmPaymentPost>([](frmPaymentPost* d) {
+        SGGrid* list = d->findChild<SGGrid*>(QStringLiteral("SGGridPost"));
+        for (int r = 1; r <= list->RowCount(); ++r)
+            if (list->CellText(1, r).toInt() == 1 && list->CellText(2, r).toInt() == 2)
+                list->SetCurrentCell(4, r);
+        list->setFocus();
+        QTest::keyClick(list->View(), Qt::Key_Return);
+        Flush();
+        auto* code = d->findChild<QLineEdit*>(QStringLiteral("txtPostID"));
+        code->setText(QStringLiteral("RR123456789TH"));
+        auto* weight = d->findChild<QLineEdit*>(QStringLiteral("txtTotalCome"));
+        weight->setFocus();
+        weight->selectAll();
+        QTest::keyClicks(weight, QStringLiteral("35"));
+        QTest::keyClick(weight, Qt::Key_Return);
+        Flush();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : d, Qt::Key_F8);
+        Flush();
+        d->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+    });
+    TriggerCommand(m_w, frmPaymentMain::ID_POST);
+    Flush();
+    QCOMPARE(Rows()->RowCount(), 1);
+    // The desktop gives the active window back after a dialog; the offscreen platform does not.
+    m_w->activateWindow();
+    (void)QTest::qWaitForWindowActive(m_w);
+    AddBill(QStringLiteral("การไฟฟ้านครหลวง"), QStringLiteral("777"), QStringLiteral("ผู้ใช้ไฟ"),
+            QStringLiteral("450"));
+    TriggerCommand(m_w, frmPaymentMain::ID_BANK);
+    Flush();
+    SGGrid* banks = Grid(QStringLiteral("SGGridBank"));
+    ChooseFromList(banks, QStringLiteral("ธนาคารออมสิน"));
+    Key(Qt::Key_F2);
+    ChooseFromList(banks, QStringLiteral("กระแสรายวัน"));
+    banks->SetCurrentCell(BankCol::BankNumber, 1);
+    Key(Qt::Key_F2);
+    Type(QStringLiteral("1111"));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("800"));
+    Key(Qt::Key_Return);
+    AddGoods(QStringLiteral("G001"), QStringLiteral("2"));
+    WhenModal<frmCustomerSelect>([](frmCustomerSelect* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(QStringLiteral("C005"));
+        d->SearchData();
+        d->findChild<SGGrid*>(QStringLiteral("SGGridData"))->SetCurrentRow(1);
+        d->Choose();
+    });
+    Find<QToolButton>(QStringLiteral("cmdCustomerName"))->click();
+    Flush();
+    const QString total = Total();
+    QVERIFY2(MessageBox::Records().isEmpty(), qPrintable(Messages().join(u'|')));
+
+    int receiptKey = 0;
+    WhenModal<frmCheckBillPayment>([](frmCheckBillPayment* d) { QTest::keyClick(d, Qt::Key_F8); });
+    WhenModal<frmPrintSlip>([&receiptKey](frmPrintSlip* d) {
+        receiptKey = d->PaymentKey();
+        d->reject();
+    });
+    Key(Qt::Key_F8);
+    Flush();
+    QCOMPARE(receiptKey, 1);
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT CustomerFK FROM tbl_SV_Payment")).toInt(), 5);
+    QCOMPARE(Currency::FromDouble(
+                 MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_Payment")).toDouble())
+                 .Format(),
+             total);
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_PaymentDetail")), qint64(4));
+
+    // Found in the records window, corrected (the bill amount) and paid with F9.
+    records->RefreshData();
+    SGGrid* list = records->findChild<SGGrid*>(QStringLiteral("SGGridService"));
+    QCOMPARE(list->RowCount(), 1);
+    list->SetCurrentCell(3, 1);
+    records->Execute(frmPAYMain::ID_EDIT);
+    Flush();
+    m_w = qobject_cast<frmPaymentMain*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QVERIFY(m_w);
+    QCOMPARE(Total(), total);
+    SGGrid* bills = Grid(QStringLiteral("SGGridPublic"));
+    Find<QTabWidget>(QStringLiteral("tabData"))->setCurrentIndex(1);
+    bills->SetCellValue(BillCol::PayPublic, 1, QStringLiteral("500"));
+    bills->SetCurrentCell(BillCol::PayPublic, 1);
+    bills->setFocus();
+    Key(Qt::Key_Return);
+    WhenModal<frmCheckBillPayment>([](frmCheckBillPayment* d) { QTest::keyClick(d, Qt::Key_F9); });
+    Key(Qt::Key_F8);
+    Flush();
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(1));
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PayPublic FROM tbl_SV_PaymentPublic")).toDouble(),
+             500.0);
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PostID FROM tbl_SV_PaymentPost")).toString(),
+             QStringLiteral("RR123456789TH"));
 }
 
 void TestCounterWindow::failedCorrectionLoadCloses() {
