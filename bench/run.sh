@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times the service records window, the counter's save and correction load, then the customer and
-# goods lists, on five years of a busy shop's work; the post-code directory on the shipped
-# directory; back-up and compaction on a copy of the five-year file; a receipt to PDF and the report
-# engine's pagination of a long list.
+# goods lists and the bill-rate list's refused deletes, on five years of a busy shop's work; the
+# post-code directory on the shipped directory; back-up and compaction on a copy of the five-year
+# file; a receipt to PDF and the report engine's pagination of a long list.
 #
 # Installs the build packages (scripts/deps.sh, nothing else), builds the generator and the
 # benchmark (Release, build-bench), makes bench/data/Velmora.mdb once (kept for later runs; delete
@@ -18,6 +18,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH
 cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin bench_report -j "$(nproc)"
 # The postal summary and the service report.
 cmake --build "$build" --target bench_summaries -j "$(nproc)"
+# The bill-rate list.
+cmake --build "$build" --target bench_rates -j "$(nproc)"
 
 db=$root/bench/data/Velmora.mdb
 if [ ! -f "$db" ]; then
@@ -37,4 +39,6 @@ status=0
 "$build/bench/bench_report" --db "$db" || status=$?
 # After the others: the postal summary and the service report.
 "$build/bench/bench_summaries" --db "$db" || status=$?
+# The bill-rate list's refused deletes.
+"$build/bench/bench_rates" --db "$db" || status=$?
 exit $status

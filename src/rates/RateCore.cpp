@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kGroupsNotOffered[] = {2, 3, 7};
 constexpr int kKindsNotDeletable[] = {2, 3};
-constexpr int kHighestKindNotOffered = 4;
 constexpr int kServicesNotOpened[] = {1, 2};
 
 template <std::size_t N> bool In(const int (&list)[N], int value) {
@@ -90,13 +89,6 @@ std::optional<ServiceRow> FirstService(Connection& db, const QString& sql, const
     if (rs.Eof())
         return std::nullopt;
     return ServiceFrom(rs);
-}
-
-QList<Choice> Choices(Connection& db, const QString& sql, const QVariantList& params = {}) {
-    QList<Choice> list;
-    for (Recordset rs = db.Query(sql, params); !rs.Eof(); rs.MoveNext())
-        list << Choice{rs.Text(QStringLiteral("Name")), int(rs.Int(QStringLiteral("PK")))};
-    return list;
 }
 
 // A write's transaction: its own, or the caller's when one is open (a dialog's save).
@@ -186,7 +178,7 @@ bool IsKindDeletable(int serviceKind) {
 }
 
 bool IsKindOffered(int serviceKind) {
-    return serviceKind > kHighestKindNotOffered;
+    return serviceKind > LastKindNotOffered;
 }
 
 // ------------------------------------------------------------------ postal pricing
@@ -349,26 +341,6 @@ std::optional<Currency> GridMoney(Connection& db, RateTable table, int key) {
     if (!v.isValid())
         return std::nullopt;
     return Currency::FromDouble(v.toDouble());
-}
-
-QList<Choice> GroupChoices(Connection& db) {
-    return Choices(db, QStringLiteral("SELECT PostGroupPK AS PK, PostGroupName AS Name FROM tbl_SV_PostGroup "
-                                      "ORDER BY PostGroupPK"));
-}
-
-QList<Choice> SpecialChoices(Connection& db, int postGroupPK) {
-    return Choices(
-        db,
-        QStringLiteral("SELECT PostSpecialPK AS PK, PostSpecialName AS Name FROM tbl_SV_PostSpecial "
-                       "WHERE PostGroupFK = ? ORDER BY PostSpecialPK"),
-        {postGroupPK});
-}
-
-QList<Choice> KindChoices(Connection& db) {
-    return Choices(db,
-                   QStringLiteral("SELECT ServicePK AS PK, ServiceName AS Name FROM tbl_SV_ServiceMain "
-                                  "WHERE ServicePK > ? ORDER BY ServicePK"),
-                   {kHighestKindNotOffered});
 }
 
 std::optional<BandRecord> LoadBand(Connection& db, int postFeePK) {

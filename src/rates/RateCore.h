@@ -23,7 +23,7 @@
 //                              26 -> group 4 special 20; weight CompanionWeight (20)
 //   IsServiceEditLocked(pk)    ServiceDetailPK 1 and 2 are not opened by the rate dialog
 //   IsKindDeletable(kind)      kinds 2 (water) and 3 (electricity) are never deleted
-//   IsKindOffered(kind)        the rate dialog offers no kind 1 to 4
+//   IsKindOffered(kind)        the rate dialog offers no kind 1 to LastKindNotOffered (4)
 //   BankKind                   kind 7: a bank; every other kind is a bill service
 //
 // Postal pricing (the postal item dialog)
@@ -47,7 +47,6 @@
 //                                        the in-grid edit: FeeCharge (bands, specials) or
 //                                        ServiceRate (services), DateModified, LastUserFK
 //   GridMoney(db, table, key)            that column's stored value (to show it again)
-//   GroupChoices, SpecialChoices, KindChoices      the dialogs' choice lists, each item with its key
 //   LoadBand, LoadSpecial, LoadServiceDetail       one row for a dialog, or nullopt
 //   SaveBand, SaveSpecial, SaveServiceDetail       a dialog's save; returns the key
 //   CountBandsNamed, CountSpecialPair, CountServicesNamed   the dialogs' duplicate counts
@@ -68,6 +67,7 @@ namespace RateCore {
 
 inline constexpr int BankKind = 7;
 inline constexpr int CompanionWeight = 20;
+inline constexpr int LastKindNotOffered = 4;
 // The error number of a write whose row is gone.
 inline constexpr int RowNotFound = -2147217864;
 
@@ -169,18 +169,6 @@ int NextKey(Connection& db, RateTable table);
 void WriteGridMoney(Connection& db, RateTable table, int key, Currency value, int userPK);
 // The stored value of that money column, or nullopt when the row is gone.
 std::optional<Currency> GridMoney(Connection& db, RateTable table, int key);
-
-// An item of a dialog's choice list: the row's name as stored (may be empty) and its key.
-struct Choice {
-    QString name;
-    int key = 0;
-};
-// Every postal group, by PostGroupPK.
-QList<Choice> GroupChoices(Connection& db);
-// The special services of one group, by PostSpecialPK (a shared name is listed once per row).
-QList<Choice> SpecialChoices(Connection& db, int postGroupPK);
-// The service kinds the rate dialog offers (not 1 to 4), by ServicePK.
-QList<Choice> KindChoices(Connection& db);
 
 struct BandRecord {
     int postFeePK = 0;

@@ -95,8 +95,10 @@ void frmServiceDetail::SetupScreen() {
 
 void frmServiceDetail::FillChoiceLists() {
     // Postal items, water, electricity and goods are never offered.
-    FillChoiceList(cmbServiceName, QStringLiteral("SELECT ServicePK, ServiceName FROM tbl_SV_ServiceMain "
-                                                  "WHERE ServicePK > 4 ORDER BY ServicePK"));
+    FillChoiceList(cmbServiceName,
+                   QStringLiteral("SELECT ServicePK, ServiceName FROM tbl_SV_ServiceMain WHERE ServicePK > ? "
+                                  "ORDER BY ServicePK"),
+                   {RateCore::LastKindNotOffered});
 }
 
 void frmServiceDetail::SetupAddMode() {

@@ -314,28 +314,23 @@ void TestRateCore::gridMoneyWriteStampsAndReportsAGoneRow() {
 }
 
 void TestRateCore::bandSaveStoresTheChosenGroupKey() {
-    // A blank group name and two groups of one name: the choice list carries each row's key.
+    // A blank group name and two groups of one name: the save stores the key it is given.
     m_f->Group(1, QStringLiteral("จดหมาย"))
         .Group(4, QString())
         .Group(5, QStringLiteral("พัสดุ"))
         .Group(6, QStringLiteral("พัสดุ"));
     m_f->Band(1, 5, 20, 3, 5, true, QStringLiteral("เดิม"));
     Connection& db = m_f->Db();
-    const QList<Choice> groups = GroupChoices(db);
-    QCOMPARE(groups.size(), 4);
-    QCOMPARE(groups[1].name, QString());
-    QCOMPARE(groups[1].key, 4);
-    QCOMPARE(groups[3].key, 6);
 
     std::optional<BandRecord> band = LoadBand(db, 1);
     QVERIFY(band);
     QCOMPARE(band->postGroupName, QStringLiteral("พัสดุ"));
-    band->postGroupFK = groups[3].key; // the second "พัสดุ"
+    band->postGroupFK = 6; // the second "พัสดุ"
     band->postFeeName = QStringLiteral("  ใหม่  ");
     band->numberMax = 250.456;
     band->feeOwn = Baht("12.345");
     QCOMPARE(SaveBand(db, *band, true), 2);
-    band->postGroupFK = groups[1].key; // the blank name
+    band->postGroupFK = 4; // the blank name
     QCOMPARE(SaveBand(db, *band, false), 1);
 
     QCOMPARE(FindBand(db, 6, 250)->postFeePK, 2);
@@ -406,9 +401,6 @@ void TestRateCore::specialCopyTakesTheSourceColumns() {
 void TestRateCore::serviceSaveStampsAndCounts() {
     m_f->Service(1, 2, QStringLiteral("ประปา"), 10);
     Connection& db = m_f->Db();
-    const QList<Choice> kinds = KindChoices(db);
-    QVERIFY(!kinds.isEmpty());
-    QCOMPARE(kinds.first().key, 5);
 
     ServiceDetailRecord r;
     r.serviceDetailName = QStringLiteral("  ธนาคารใหม่ ");
@@ -491,8 +483,8 @@ void TestRateCore::shippedRowsFitTheFixedKeys() {
 
     // Every companion names a pair whose first band takes the companion's weight.
     for (int group : {6, 8})
-        for (const Choice& special : SpecialChoices(db, group))
-            if (const std::optional<ServiceKeys> c = CompanionFor(group, special.key)) {
+        for (int special : {24, 25, 26, 27, 28, 29})
+            if (const std::optional<ServiceKeys> c = CompanionFor(group, special)) {
                 QVERIFY(FindServicePair(db, c->postGroupPK, c->postSpecialPK));
                 const std::optional<Band> band = FindBand(db, c->postGroupPK, CompanionWeight);
                 QVERIFY(band);

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void specialDialogRefusesADuplicatePair();
     void serviceDialogChecks();
     void serviceDialogKeepsAKindNotOffered();
+    void serviceDialogShowsALongRateWhole();
     void deleteRefusesBeforeWriting();
     void deleteAfterConfirmation();
 
@@ -701,6 +702,25 @@ void TestRates::serviceDialogKeepsAKindNotOffered() {
                                    "tbl_SV_ServiceDetail WHERE ServiceDetailPK = 3"))
                  .toString(),
              QStringLiteral("2|12.0|%1").arg(kUser));
+}
+
+void TestRates::serviceDialogShowsALongRateWhole() {
+    // The rate box takes five typed characters; a stored 150.00 shows, and saves, whole.
+    MainConnection->Execute(
+        QStringLiteral("UPDATE tbl_SV_ServiceDetail SET ServiceRate = 150 WHERE ServiceDetailPK = 6"));
+    auto* w = Open<frmPublicMain>("frmPublicMain");
+    SGGrid* g = GridOf(w);
+    Focus(g, QStringLiteral("ServiceDetailName"), RowOf(g, QStringLiteral("ServiceDetailPK"), 6));
+    QString shown;
+    WhenModal<frmServiceDetail>([&shown](frmServiceDetail* d) {
+        shown = Child<QLineEdit>(d, "txtServiceRate")->text();
+        QTest::keyClick(d, Qt::Key_F8);
+    });
+    QTest::keyClick(w, Qt::Key_F4);
+    QCOMPARE(shown, QStringLiteral("150.00"));
+    QCOMPARE(Stored(QStringLiteral("SELECT ServiceRate FROM tbl_SV_ServiceDetail WHERE ServiceDetailPK = 6"))
+                 .toDouble(),
+             150.0);
 }
 
 void TestRates::deleteRefusesBeforeWriting() {
