@@ -5,6 +5,37 @@
 
 #include <algorithm>
 
+void SetSummaryToolBar(ListSetup& s, const QString& viewsCaption) {
+    s.toolBar = {
+        {SummaryCommand::Export, QStringLiteral("ส่งออก Excel"), QStringLiteral("x-office-spreadsheet"), {}},
+        {SummaryCommand::Collapse, QStringLiteral("ย่อ"), QStringLiteral("go-up"), {}},
+        {SummaryCommand::Expand, QStringLiteral("ขยาย"), QStringLiteral("go-down"), {}},
+        {SummaryCommand::Views, viewsCaption, QStringLiteral("x-office-presentation"), {}},
+        {SummaryCommand::Close, QStringLiteral("ปิดหน้าจอ"), QStringLiteral("window-close"), {}},
+    };
+    s.closeId = SummaryCommand::Close;
+    s.exportId = SummaryCommand::Export;
+    s.collapseId = SummaryCommand::Collapse;
+    s.expandId = SummaryCommand::Expand;
+    s.viewsId = SummaryCommand::Views;
+    s.iconStrip = QStringLiteral("Icons/SubMenu.PNG");
+    s.stripFirstId = 500;
+    s.stripCount = 12;
+}
+
+ListColumn SummaryColumn(const QString& key, const QString& caption, int widthTwips, SGAlign align,
+                         SGColumnFormat format, bool hidden) {
+    ListColumn c;
+    c.key = key;
+    c.caption = caption;
+    c.widthTwips = widthTwips;
+    c.align = align;
+    c.format = format;
+    c.hidden = hidden;
+    c.locked = true;
+    return c;
+}
+
 QString RangeHeadingText(const QDate& begin, const QDate& end) {
     return QStringLiteral("สรุปรายรับระหว่างวันที่: ") + ThaiDate::ShortDate(begin) + QStringLiteral(" ถึงวันที่ ") +
            ThaiDate::ShortDate(end);

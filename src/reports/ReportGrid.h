@@ -5,12 +5,25 @@
 // tests read them as the clerk does.
 
 #include "platform/ui/Currency.h"
+#include "shell/lists/ListWindow.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
 
 class SGGrid;
+
+// The tool-bar commands both summaries carry; 511 drops the views pop-up.
+namespace SummaryCommand {
+enum { Close = 506, Export = 507, Collapse = 509, Expand = 510, Views = 511 };
+}
+
+// The tool bar of both summaries: export, collapse, expand, the views pop-up captioned
+// viewsCaption and close, with the shop's icon strip when it has one.
+void SetSummaryToolBar(ListSetup& setup, const QString& viewsCaption);
+// A read-only column of a summary grid.
+ListColumn SummaryColumn(const QString& key, const QString& caption, int widthTwips, SGAlign align,
+                         SGColumnFormat format = SGColumnFormat::Text, bool hidden = false);
 
 // "สรุปรายรับระหว่างวันที่: 01/01/62 ถึงวันที่ 31/01/62": the range in the short Buddhist-era form.
 QString RangeHeadingText(const QDate& begin, const QDate& end);

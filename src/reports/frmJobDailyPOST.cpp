@@ -12,38 +12,12 @@ namespace {
 // The grid's width in the window's design, used until the grid is first laid out on screen.
 constexpr int kDesignGridWidth = 8835;
 
-ListColumn Column(const QString& key, const QString& caption, int width, SGAlign align,
-                  SGColumnFormat format) {
-    ListColumn c;
-    c.key = key;
-    c.caption = caption;
-    c.widthTwips = width;
-    c.align = align;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 } // namespace
 
 frmJobDailyPOST::frmJobDailyPOST(QWidget* parent)
     : ListWindow(QStringLiteral("frmJobDailyPOST"), QStringLiteral("รายการนำส่งงาน"), parent) {
     ListSetup s;
-    s.toolBar = {
-        {ID_EXPORT, QStringLiteral("ส่งออก Excel"), QStringLiteral("x-office-spreadsheet"), {}},
-        {ID_COLLAPSE, QStringLiteral("ย่อ"), QStringLiteral("go-up"), {}},
-        {ID_EXPAND, QStringLiteral("ขยาย"), QStringLiteral("go-down"), {}},
-        {ID_VIEWS, QStringLiteral("เลือกรายงานสรุป"), QStringLiteral("x-office-presentation"), {}},
-        {ID_CLOSE, QStringLiteral("ปิดหน้าจอ"), QStringLiteral("window-close"), {}},
-    };
-    s.closeId = ID_CLOSE;
-    s.exportId = ID_EXPORT;
-    s.collapseId = ID_COLLAPSE;
-    s.expandId = ID_EXPAND;
-    s.viewsId = ID_VIEWS;
-    s.iconStrip = QStringLiteral("Icons/SubMenu.PNG");
-    s.stripFirstId = 500;
-    s.stripCount = 12;
+    SetSummaryToolBar(s, QStringLiteral("เลือกรายงานสรุป"));
     s.keys = {{Qt::Key_F1, ID_HELP}};
     s.views = {PostalView()};
     s.searchRow = false;
@@ -64,14 +38,14 @@ ListView frmJobDailyPOST::PostalView() {
     v.item = QStringLiteral("สรุปงานไปรษณีย์");
     v.caption = QStringLiteral("สรุปรายการงานไปรษณีย์");
     v.columns = {
-        Column(QStringLiteral("DatePayment"), QStringLiteral("วันที่ทำรายการ"), 1800, SGAlign::Right,
-               SGColumnFormat::Date),
-        Column(QStringLiteral("PostGroupName"), QStringLiteral("บริการไปรษณีย์หลัก"), 1200, SGAlign::Left,
-               SGColumnFormat::Text),
-        Column(QStringLiteral("PostSpecialName"), QStringLiteral("การบริการ"), 1200, SGAlign::Left,
-               SGColumnFormat::Text),
-        Column(QStringLiteral("CountSpecial"), QStringLiteral("จำนวนรายการ"), -1, SGAlign::Right,
-               SGColumnFormat::Integer),
+        SummaryColumn(QStringLiteral("DatePayment"), QStringLiteral("วันที่ทำรายการ"), 1800, SGAlign::Right,
+                      SGColumnFormat::Date),
+        SummaryColumn(QStringLiteral("PostGroupName"), QStringLiteral("บริการไปรษณีย์หลัก"), 1200, SGAlign::Left,
+                      SGColumnFormat::Text),
+        SummaryColumn(QStringLiteral("PostSpecialName"), QStringLiteral("การบริการ"), 1200, SGAlign::Left,
+                      SGColumnFormat::Text),
+        SummaryColumn(QStringLiteral("CountSpecial"), QStringLiteral("จำนวนรายการ"), -1, SGAlign::Right,
+                      SGColumnFormat::Integer),
     };
     v.query = [](const ListWindow& w, bool) {
         const ReportStatement st = PostalItemCountsStatement(w.DateBegin()->date(), w.DateEnd()->date());

@@ -4,7 +4,7 @@
 // each day, by main postal service and special service, with each day's total. Nothing is
 // counted until the clerk chooses the view; saves elsewhere never recount it.
 
-#include "shell/lists/ListWindow.h"
+#include "reports/ReportGrid.h"
 
 class frmJobDailyPOST : public ListWindow {
     Q_OBJECT
@@ -12,11 +12,11 @@ class frmJobDailyPOST : public ListWindow {
     Q_PROPERTY(int ViewKind READ ViewKind)
 public:
     enum Command {
-        ID_CLOSE = 506,
-        ID_EXPORT = 507,
-        ID_COLLAPSE = 509,
-        ID_EXPAND = 510,
-        ID_VIEWS = 511,
+        ID_CLOSE = SummaryCommand::Close,
+        ID_EXPORT = SummaryCommand::Export,
+        ID_COLLAPSE = SummaryCommand::Collapse,
+        ID_EXPAND = SummaryCommand::Expand,
+        ID_VIEWS = SummaryCommand::Views,
         ID_VIEW_POST = 512,
         ID_HELP = 600 // F1; no tool-bar item
     };

@@ -14,30 +14,18 @@ const QString kServicePrefix = QStringLiteral("สรุปรายงานก
 // Wide enough for the heading "ยอดการบริการ/ขายสินค้า", which the grid's default width cuts off.
 constexpr int kFeeWidth = 2700;
 
-ListColumn Column(const QString& key, const QString& caption, int width, SGAlign align,
-                  SGColumnFormat format = SGColumnFormat::Text, bool hidden = false) {
-    ListColumn c;
-    c.key = key;
-    c.caption = caption;
-    c.widthTwips = width;
-    c.align = align;
-    c.format = format;
-    c.hidden = hidden;
-    c.locked = true;
-    return c;
-}
-
 ListColumn KeyColumn() {
-    return Column(QStringLiteral("PK"), QStringLiteral("PK"), 0, SGAlign::Left, SGColumnFormat::Text, true);
+    return SummaryColumn(QStringLiteral("PK"), QStringLiteral("PK"), 0, SGAlign::Left, SGColumnFormat::Text,
+                         true);
 }
 
 ListColumn DayColumn() {
-    return Column(QStringLiteral("DatePayment"), QStringLiteral("วันที่ทำรายการ"), 2000, SGAlign::Right,
-                  SGColumnFormat::Date);
+    return SummaryColumn(QStringLiteral("DatePayment"), QStringLiteral("วันที่ทำรายการ"), 2000, SGAlign::Right,
+                         SGColumnFormat::Date);
 }
 
 ListColumn MoneyColumn(const QString& key, const QString& caption, int width) {
-    return Column(key, caption, width, SGAlign::Right, SGColumnFormat::Money);
+    return SummaryColumn(key, caption, width, SGAlign::Right, SGColumnFormat::Money);
 }
 
 ListQuery AsListQuery(const ReportStatement& st) {
@@ -49,21 +37,7 @@ ListQuery AsListQuery(const ReportStatement& st) {
 frmReportMain::frmReportMain(QWidget* parent)
     : ListWindow(QStringLiteral("frmReportMain"), kLoadCaption, parent) {
     ListSetup s;
-    s.toolBar = {
-        {ID_EXPORT, QStringLiteral("ส่งออก Excel"), QStringLiteral("x-office-spreadsheet"), {}},
-        {ID_COLLAPSE, QStringLiteral("ย่อ"), QStringLiteral("go-up"), {}},
-        {ID_EXPAND, QStringLiteral("ขยาย"), QStringLiteral("go-down"), {}},
-        {ID_VIEWS, QStringLiteral("การแสดงผล"), QStringLiteral("x-office-presentation"), {}},
-        {ID_CLOSE, QStringLiteral("ปิดหน้าจอ"), QStringLiteral("window-close"), {}},
-    };
-    s.closeId = ID_CLOSE;
-    s.exportId = ID_EXPORT;
-    s.collapseId = ID_COLLAPSE;
-    s.expandId = ID_EXPAND;
-    s.viewsId = ID_VIEWS;
-    s.iconStrip = QStringLiteral("Icons/SubMenu.PNG");
-    s.stripFirstId = 500;
-    s.stripCount = 12;
+    SetSummaryToolBar(s, QStringLiteral("การแสดงผล"));
 
     s.views = {
         PaymentView(),
@@ -101,8 +75,8 @@ ListView frmReportMain::PaymentView() const {
     v.caption = kPaymentsCaption;
     v.columns = {
         KeyColumn(),
-        Column(QStringLiteral("PaymentID"), QStringLiteral("เลขที่ใบเสร็จ"), 2000, SGAlign::Left),
-        Column(QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า/สมาชิก"), 3000, SGAlign::Left),
+        SummaryColumn(QStringLiteral("PaymentID"), QStringLiteral("เลขที่ใบเสร็จ"), 2000, SGAlign::Left),
+        SummaryColumn(QStringLiteral("CustomerName"), QStringLiteral("ลูกค้า/สมาชิก"), 3000, SGAlign::Left),
         DayColumn(),
         MoneyColumn(QStringLiteral("TotalAmount"), QStringLiteral("จำนวนเงินทั้งหมด"), 2000),
         MoneyColumn(QStringLiteral("TotalFeeCharge"), QStringLiteral("ยอดการบริการ/ขายสินค้า"), kFeeWidth)};
@@ -160,8 +134,8 @@ ListView frmReportMain::ServiceView(int id, const QString& item, const QString& 
                              -1)};
     const bool withKind = member != ServiceMember::Product;
     if (withKind)
-        v.columns << Column(QStringLiteral("ServiceFK"), QStringLiteral("ServiceFK"), 0, SGAlign::Default,
-                            SGColumnFormat::Text, true);
+        v.columns << SummaryColumn(QStringLiteral("ServiceFK"), QStringLiteral("ServiceFK"), 0,
+                                   SGAlign::Default, SGColumnFormat::Text, true);
     // These views have no text to match: a search lists the same days.
     v.query = [member, kind](const ListWindow& w, bool) {
         return AsListQuery(

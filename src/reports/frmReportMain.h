@@ -4,8 +4,8 @@
 // of it (profit) over a range of days, in thirteen views: every payment by day, the totals of
 // each day, and the day totals of each kind of service. Read only.
 
+#include "reports/ReportGrid.h"
 #include "reports/ReportQueries.h"
-#include "shell/lists/ListWindow.h"
 
 class frmReportMain : public ListWindow {
     Q_OBJECT
@@ -13,11 +13,11 @@ class frmReportMain : public ListWindow {
     Q_PROPERTY(int ReportView READ ReportView)
 public:
     enum Command {
-        ID_CLOSE = 506,
-        ID_EXPORT = 507,
-        ID_COLLAPSE = 509,
-        ID_EXPAND = 510,
-        ID_VIEWS = 511,
+        ID_CLOSE = SummaryCommand::Close,
+        ID_EXPORT = SummaryCommand::Export,
+        ID_COLLAPSE = SummaryCommand::Collapse,
+        ID_EXPAND = SummaryCommand::Expand,
+        ID_VIEWS = SummaryCommand::Views,
         ID_VIEW_FIRST = 512, // view 1, the payment list
         ID_VIEW_DAYS = 513,  // view 2, the day totals
         ID_VIEW_LAST = 524   // view 13

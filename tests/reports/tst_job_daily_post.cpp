@@ -1,5 +1,6 @@
 #include "FixtureDb.h"
 #include "ReportFixtures.h"
+#include "ShownGrid.h"
 #include "WindowTest.h"
 
 #include "platform/db/Connection.h"
@@ -19,6 +20,7 @@
 #include "shell/common/modPublicVar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,29 +66,21 @@ private:
     SGGrid* Grid(QWidget* w) { return w->findChild<SGGrid*>(QStringLiteral("SGGridService")); }
     DatePicker* Begin(QWidget* w) { return w->findChild<DatePicker*>(QStringLiteral("dtpDateBegin")); }
     DatePicker* End(QWidget* w) { return w->findChild<DatePicker*>(QStringLiteral("dtpDateEnd")); }
-    bool Checked(QWidget* w);
-    QStringList Rows(QWidget* w);
+    bool Checked(QWidget* w) { return CheckedViews(w) == QList<int>{512}; }
+    QStringList Rows(QWidget* w) { return ShownRows(Grid(w)); }
 
-    // The shipped database, built once and copied for every case.
-    std::unique_ptr<QTemporaryDir> m_template;
-    QString m_templatePath;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FixtureCopies> m_db;
 };
 
 void TestJobDailyPost::initTestCase() {
     RegisterReportsForms();
-    m_template = std::make_unique<QTemporaryDir>();
-    m_templatePath = CreateFixtureDatabase(m_template->path());
+    m_db = std::make_unique<FixtureCopies>();
 }
 
 void TestJobDailyPost::init() {
     ResetSeams();
     Clock::SetBusinessDate(kToday);
-    m_dir = std::make_unique<QTemporaryDir>();
-    MainConnection = std::make_unique<Connection>();
-    const QString path = m_dir->filePath(QStringLiteral("Velmora.mdb"));
-    QVERIFY(QFile::copy(m_templatePath, path));
-    MainConnection->Open(path);
+    m_db->OpenFreshMain();
     TransactionFixture f(*MainConnection);
     f.Payment(QStringLiteral("RC0001"), 0, kToday);
     f.Post(1, 2);
@@ -102,33 +96,12 @@ void TestJobDailyPost::init() {
 
 void TestJobDailyPost::cleanup() {
     ResetSeams();
-    m_dir.reset();
 }
 
 frmJobDailyPOST* TestJobDailyPost::Open() {
     auto* w = qobject_cast<frmJobDailyPOST*>(FormRegistry::ShowChild(QStringLiteral("frmJobDailyPOST")));
     Q_ASSERT(w);
     return w;
-}
-
-bool TestJobDailyPost::Checked(QWidget* w) {
-    auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuViews"));
-    Q_ASSERT(menu && menu->actions().size() == 1);
-    emit menu->aboutToShow();
-    return menu->actions().first()->isChecked();
-}
-
-QStringList TestJobDailyPost::Rows(QWidget* w) {
-    QStringList out;
-    SGGrid* g = Grid(w);
-    for (int r = 1; r <= g->RowCount(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= g->ColumnCount(); ++c)
-            if (!g->IsColumnHidden(c))
-                cells << g->CellText(c, r);
-        out << cells.join(u'|');
-    }
-    return out;
 }
 
 void TestJobDailyPost::opensWithNothingCounted() {
@@ -278,11 +251,11 @@ void TestJobDailyPost::nameColumnsFollowTheLastSetup() {
 void TestJobDailyPost::exportWorkbook() {
     frmJobDailyPOST* w = Open();
     w->Execute(512);
-    FileDialog::SetNextFileName(m_dir->filePath(QStringLiteral("นำส่ง.xls")));
+    FileDialog::SetNextFileName(QDir(m_db->Folder()).filePath(QStringLiteral("นำส่ง.xls")));
     w->Execute(507);
     QCOMPARE(FileDialog::Records().size(), 1);
     QCOMPARE(FileDialog::Records().first().filter, QStringLiteral("Microsoft Excel (*.xlsx)"));
-    const QString written = m_dir->filePath(QStringLiteral("นำส่ง.xlsx"));
+    const QString written = QDir(m_db->Folder()).filePath(QStringLiteral("นำส่ง.xlsx"));
     QVERIFY(QFile::exists(written));
     QCOMPARE(Shell::OpenedFiles(), QStringList{written});
 }

@@ -1,5 +1,6 @@
 #include "FixtureDb.h"
 #include "ReportFixtures.h"
+#include "ShownGrid.h"
 #include "WindowTest.h"
 
 #include "platform/db/Connection.h"
@@ -17,6 +18,7 @@
 #include "shell/common/modPublicVar.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,33 +80,23 @@ private:
     QLineEdit* Search(QWidget* w) { return w->findChild<QLineEdit*>(QStringLiteral("txtSearch")); }
     DatePicker* Begin(QWidget* w) { return w->findChild<DatePicker*>(QStringLiteral("dtpDateBegin")); }
     DatePicker* End(QWidget* w) { return w->findChild<DatePicker*>(QStringLiteral("dtpDateEnd")); }
-    // The ids of the views pop-up items that carry a check mark when it opens.
-    QList<int> Checked(QWidget* w);
-    // Headings of the shown columns, and the shown cells of each data row joined by "|".
-    QStringList Headings(QWidget* w);
-    QStringList Rows(QWidget* w);
+    QList<int> Checked(QWidget* w) { return CheckedViews(w); }
+    QStringList Headings(QWidget* w) { return ShownHeadings(Grid(w)); }
+    QStringList Rows(QWidget* w) { return ShownRows(Grid(w)); }
     void SearchFor(QWidget* w, const QString& text);
 
-    // The shipped database, built once and copied for every case.
-    std::unique_ptr<QTemporaryDir> m_template;
-    QString m_templatePath;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<FixtureCopies> m_db;
 };
 
 void TestReportMain::initTestCase() {
     RegisterReportsForms();
-    m_template = std::make_unique<QTemporaryDir>();
-    m_templatePath = CreateFixtureDatabase(m_template->path());
+    m_db = std::make_unique<FixtureCopies>();
 }
 
 void TestReportMain::init() {
     ResetSeams();
     Clock::SetBusinessDate(kToday);
-    m_dir = std::make_unique<QTemporaryDir>();
-    MainConnection = std::make_unique<Connection>();
-    const QString path = m_dir->filePath(QStringLiteral("Velmora.mdb"));
-    QVERIFY(QFile::copy(m_templatePath, path));
-    MainConnection->Open(path);
+    m_db->OpenFreshMain();
     MainConnection->Execute(
         QStringLiteral("INSERT INTO tbl_SV_ServiceMain (ServicePK, ServiceGroupFK, ServiceName) "
                        "VALUES (11, 1, 'ค่าสินค้า/บริการอื่นๆ')"));
@@ -135,46 +127,12 @@ void TestReportMain::init() {
 void TestReportMain::cleanup() {
     ResetSeams();
     QLocale::setDefault(QLocale::system());
-    m_dir.reset();
 }
 
 frmReportMain* TestReportMain::Open() {
     auto* w = qobject_cast<frmReportMain*>(FormRegistry::ShowChild(QStringLiteral("frmReportMain")));
     Q_ASSERT(w);
     return w;
-}
-
-QList<int> TestReportMain::Checked(QWidget* w) {
-    auto* menu = w->findChild<QMenu*>(QStringLiteral("mnuViews"));
-    Q_ASSERT(menu);
-    emit menu->aboutToShow();
-    QList<int> out;
-    for (QAction* a : menu->actions())
-        if (a->isChecked())
-            out << a->data().toInt();
-    return out;
-}
-
-QStringList TestReportMain::Headings(QWidget* w) {
-    QStringList out;
-    SGGrid* g = Grid(w);
-    for (int c = 1; c <= g->ColumnCount(); ++c)
-        if (!g->IsColumnHidden(c))
-            out << g->ColumnCaption(c);
-    return out;
-}
-
-QStringList TestReportMain::Rows(QWidget* w) {
-    QStringList out;
-    SGGrid* g = Grid(w);
-    for (int r = 1; r <= g->RowCount(); ++r) {
-        QStringList cells;
-        for (int c = 1; c <= g->ColumnCount(); ++c)
-            if (!g->IsColumnHidden(c))
-                cells << g->CellText(c, r);
-        out << cells.join(u'|');
-    }
-    return out;
 }
 
 void TestReportMain::SearchFor(QWidget* w, const QString& text) {
@@ -512,9 +470,9 @@ void TestReportMain::exportWorkbook() {
     QCOMPARE(FileDialog::Records().first().filter, QStringLiteral("Microsoft Excel (*.xlsx)"));
     QVERIFY(Shell::OpenedFiles().isEmpty());
     // A name without the extension is saved as .xlsx and opened.
-    FileDialog::SetNextFileName(m_dir->filePath(QStringLiteral("รายรับ")));
+    FileDialog::SetNextFileName(QDir(m_db->Folder()).filePath(QStringLiteral("รายรับ")));
     w->Execute(507);
-    const QString written = m_dir->filePath(QStringLiteral("รายรับ.xlsx"));
+    const QString written = QDir(m_db->Folder()).filePath(QStringLiteral("รายรับ.xlsx"));
     QFile f(written);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.read(2), QByteArray("PK"));
@@ -525,7 +483,7 @@ void TestReportMain::exportWorkbook() {
 void TestReportMain::exportFailureOpensNothing() {
     frmReportMain* w = Open();
     w->Execute(513);
-    FileDialog::SetNextFileName(m_dir->filePath(QStringLiteral("no-such-folder/รายรับ")));
+    FileDialog::SetNextFileName(QDir(m_db->Folder()).filePath(QStringLiteral("no-such-folder/รายรับ")));
     w->Execute(507);
     QVERIFY(Shell::OpenedFiles().isEmpty());
     QCOMPARE(MessageBox::Records().size(), 1);

@@ -1,6 +1,23 @@
 #include "ReportFixtures.h"
 
+#include "FixtureDb.h"
 #include "platform/db/Connection.h"
+#include "shell/common/modPublicVar.h"
+
+#include <QFile>
+
+FixtureCopies::FixtureCopies() : m_templatePath(CreateFixtureDatabase(m_template.path())) {}
+
+Connection& FixtureCopies::OpenFreshMain() {
+    MainConnection.reset();
+    m_copy = std::make_unique<QTemporaryDir>();
+    const QString path = m_copy->filePath(QStringLiteral("Velmora.mdb"));
+    if (!QFile::copy(m_templatePath, path))
+        throw DbError(DbError::GeneralFailure, QStringLiteral("cannot copy %1").arg(m_templatePath));
+    MainConnection = std::make_unique<Connection>();
+    MainConnection->Open(path);
+    return *MainConnection;
+}
 
 qint64 TransactionFixture::Payment(const QString& receiptNo, qint64 customerPK, const QDate& day,
                                    double total, double fee) {

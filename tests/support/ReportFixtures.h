@@ -5,8 +5,25 @@
 
 #include <QDate>
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 
 class Connection;
+
+// The shipped database, built once for a test program, and a fresh copy of it opened as
+// MainConnection for each case: as good as a new fixture, without building one every time.
+class FixtureCopies {
+public:
+    FixtureCopies();
+    // Opens a new copy as MainConnection and returns it; the copy before is left to be removed.
+    Connection& OpenFreshMain();
+    QString Folder() const { return m_copy ? m_copy->path() : QString(); }
+
+private:
+    QTemporaryDir m_template;
+    QString m_templatePath;
+    std::unique_ptr<QTemporaryDir> m_copy;
+};
 
 class TransactionFixture {
 public:
