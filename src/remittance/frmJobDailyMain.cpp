@@ -1,7 +1,9 @@
 #include "remittance/frmJobDailyMain.h"
 
 #include "platform/db/Connection.h"
+#include "platform/report/ReportViewer.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/ui/CommandBars.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QToolBar>
 
 namespace {
 
@@ -80,8 +83,22 @@ frmJobDailyMain::frmJobDailyMain()
     cmbPrint->setFixedWidth(Twips(3555));
     AddFilterWidget(cmbPrint);
 
-    ARViewerDaily = new QWidget;
+    ARViewerDaily = new ReportViewer;
     ARViewerDaily->setObjectName(QStringLiteral("ARViewerDaily"));
+    QFont tools = ARViewerDaily->ToolBar()->font();
+    tools.setFamily(QStringLiteral("Tahoma"));
+    ARViewerDaily->ToolBar()->setFont(tools);
+    // The rerun and the PDF export take the place of the viewer's separator; its print, zoom
+    // and page tools stay.
+    ARViewerDaily->HideTool(4);
+    ARViewerDaily->InsertTool(4, QStringLiteral("แสดงผลก่อนพิมพ์ F7"),
+                              CommandIcon(QStringLiteral("view-refresh")), TOOL_PREVIEW);
+    ARViewerDaily->InsertTool(5, QStringLiteral("บันทึกไฟล์ PDF"),
+                              CommandIcon(QStringLiteral("document-save-as")), TOOL_PDF);
+    ShowInGridPlace(ARViewerDaily);
+    ShowInGridPlace(nullptr);
+    connect(ARViewerDaily, &ReportViewer::ToolClick, this,
+            [this](int id, const QString&, bool) { OnViewerTool(id); });
 
     // The user's choices only: filling the list and selecting its first entry run nothing.
     connect(cmbPrint, &QComboBox::activated, this, &frmJobDailyMain::OnPrintGroupChosen);
@@ -165,7 +182,15 @@ void frmJobDailyMain::ShowSlip(int kind) {
     ShowInGridPlace(ARViewerDaily);
     chkBarcode->setEnabled(kind != 6);
     EnablePickers(true);
-    LoadGroupPrint();
+    try {
+        LoadGroupPrint();
+    } catch (...) {
+        // No slip for a list that could not be read: the viewer stays empty.
+        m_slipReport.reset();
+        ARViewerDaily->Clear();
+        CountLabel()->setText(CountLabelText(0));
+        throw;
+    }
     RunSlip(false);
     cmbPrint->setEnabled(true);
 }
@@ -199,9 +224,14 @@ void frmJobDailyMain::RunSlip(bool search, const QString& pdfTarget) {
         const SlipRunner& run = CurrentSlipRunner();
         const SlipResult result = run ? run(r) : SlipResult{};
         m_slipReport = result.report;
+        if (m_slipReport)
+            ARViewerDaily->SetDocument(*m_slipReport);
+        else
+            ARViewerDaily->Clear();
         CountLabel()->setText(CountLabelText(result.rowCount));
     } catch (...) {
         m_slipReport.reset();
+        ARViewerDaily->Clear();
         CountLabel()->setText(CountLabelText(0));
         ReportRecordCount = 0;
         throw;

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class ReportViewer;
 
 class frmJobDailyMain : public ListWindow {
     Q_OBJECT
@@ -80,5 +81,5 @@ private:
     std::shared_ptr<const ReportDocument> m_slipReport;
     QCheckBox* chkBarcode = nullptr;
     QComboBox* cmbPrint = nullptr;
-    QWidget* ARViewerDaily = nullptr;
+    ReportViewer* ARViewerDaily = nullptr;
 };
