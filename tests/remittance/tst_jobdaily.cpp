@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "remittance/RegisterRemittanceForms.h"
 #include "remittance/SlipRun.h"
+#include "remittance/SlipRuns.h"
 #include "remittance/frmJobDailyMain.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
@@ -69,6 +70,7 @@ private Q_SLOTS:
     void failuresAreShownOnce_data();
     void failuresAreShownOnce();
     void keys();
+    void theSlipsRunsShown();
 
 private:
     frmJobDailyMain* Open();
@@ -583,6 +585,27 @@ void TestJobDaily::keys() {
     QTest::keyClicks(Begin(w), QStringLiteral("12"));
     QCOMPARE(Begin(w)->date(), Day3);
     QCOMPARE(MessageBox::Records().size(), 1);
+}
+
+void TestJobDaily::theSlipsRunsShown() {
+    // The slips' own runs, as the program registers them: the postal slip of the fixture's items
+    // on screen, then saved as a PDF.
+    SetSlipRunner(RunSlip);
+    frmJobDailyMain* w = Open();
+    w->Execute(531);
+    End(w)->setDate(Day3);
+    Begin(w)->setDate(Day1);
+    auto* viewer = w->findChild<ReportViewer*>(QStringLiteral("ARViewerDaily"));
+    QCOMPARE(Count(w)->text(), QStringLiteral("[จำนวน : 3 รายการ.]"));
+    QCOMPARE(ReportRecordCount, 3);
+    QVERIFY(viewer->PageCount() >= 1);
+    QVERIFY(w->SlipReport());
+    const QString pdf = m_dir->filePath(QStringLiteral("postal.pdf"));
+    FileDialog::SetNextFileName(pdf);
+    w->OnViewerTool(frmJobDailyMain::TOOL_PDF);
+    QVERIFY(QFile::exists(pdf));
+    QVERIFY(PdfExportFileName.isEmpty());
+    QVERIFY(MessageBox::Records().isEmpty());
 }
 
 QTEST_MAIN(TestJobDaily)
