@@ -90,7 +90,7 @@ void frmCheckBillPayment::BuildControls() {
     for (QWidget* handle : {static_cast<QWidget*>(imgHeader), static_cast<QWidget*>(lblHeader)})
         handle->installEventFilter(this);
 
-    struct BoxSpec {
+    struct BoxLook {
         QLineEdit** box;
         const char16_t* name;
         const char16_t* caption;
@@ -99,14 +99,14 @@ void frmCheckBillPayment::BuildControls() {
         const char16_t* fore;
         const char16_t* back;
     };
-    const BoxSpec specs[] = {
+    const BoxLook looks[] = {
         {&txtGrandTotal, u"txtGrandTotal", u"รวมเป็นเงิน", 570, 750, 24, u"#8b0000", u"#e0e0e0"},
         {&txtTotalCash, u"txtTotalCash", u"รับเงินสด", 1380, 750, 24, u"#0000ff", u"#ffffff"},
         {&txtDiscount, u"txtDiscount", u"ส่วนลดพิเศษ", 2205, 495, 15.75, u"#008000", u"#f0f0f0"},
         {&txtTotalRemain, u"txtTotalRemain", u"คงค้างชำระ", 2775, 495, 15.75, u"#404040", u"#e0e0e0"},
         {&txtMoneyBack, u"txtMoneyBack", u"จำนวนเงินทอน", 3345, 495, 15.75, u"#8b0000", u"#e0e0e0"},
     };
-    for (const BoxSpec& s : specs) {
+    for (const BoxLook& s : looks) {
         const QString name = QString::fromUtf16(s.name);
         auto* label = new QLabel(QString::fromUtf16(s.caption), this);
         label->setObjectName(QStringLiteral("lbl") + name.mid(3));

@@ -258,7 +258,8 @@ void frmPaymentPost::BuildControls() {
     cmdExit = new QPushButton(QStringLiteral("&จบรายการ Esc"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     for (QPushButton* b : {cmdAdd, cmdExit}) {
-        b->setAutoDefault(false);
+        // Enter on a button presses it.
+        b->setAutoDefault(true);
         b->setMinimumSize(TwipsSize(2100, 495));
         buttons->addWidget(b);
     }

@@ -98,7 +98,8 @@ private Q_SLOTS:
     void fieldKeys();
     void listChoiceByKeyAndMouse();
     void codeBoxTypesCodesUnderAnyLayout();
-    void escClosesWithoutWriting();
+    void closesWithoutWriting_data();
+    void closesWithoutWriting();
     void databaseFailuresWriteNothing();
     void pairRemovedBeforeChoiceChoosesNothing();
 
@@ -692,13 +693,26 @@ void TestPostal::codeBoxTypesCodesUnderAnyLayout() {
     QCOMPARE(code->text(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
 }
 
-void TestPostal::escClosesWithoutWriting() {
+void TestPostal::closesWithoutWriting_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Esc") << true;
+    QTest::newRow("Enter on cmdExit") << false;
+}
+
+void TestPostal::closesWithoutWriting() {
+    QFETCH(bool, escape);
     Open();
     TypeCode(QStringLiteral("E1"));
     Choose(1, 1);
     TypeWeight(QStringLiteral("20"));
     QSignalSpy finished(m_dlg.data(), &QDialog::finished);
-    QTest::keyClick(Box("txtTotalCome"), Qt::Key_Escape);
+    if (escape) {
+        QTest::keyClick(Box("txtTotalCome"), Qt::Key_Escape);
+    } else {
+        auto* exit = Child<QWidget>("cmdExit");
+        exit->setFocus();
+        QTest::keyClick(exit, Qt::Key_Return);
+    }
     QCOMPARE(finished.size(), 1);
     QVERIFY(m_counter->rows.isEmpty());
     QCOMPARE(m_counter->calFeeCalls, 0);
