@@ -9,10 +9,8 @@
 #include "rates/RateCore.h"
 #include "shell/common/AutoCode.h"
 
-#ifdef VELMORA_GEN_UPGRADE
 #include "shell/login/StartupUpgrade.h"
 #include "shell/common/modPublicVar.h"
-#endif
 
 #include <QFile>
 #include <QFileInfo>
@@ -961,19 +959,10 @@ GenStats Generator::Run() {
     m_db.Execute(QStringLiteral("PRAGMA synchronous = OFF"));
     m_db.Execute(QStringLiteral("PRAGMA cache_size = -200000"));
     {
-#ifdef VELMORA_GEN_UPGRADE
         // The start-up upgrade's seeding, so the file holds every service the program offers.
         EnsureOtherServiceKind();
         UpdateEMS();
         UpdateECO();
-#else
-        if (!m_db.Scalar(QStringLiteral("SELECT 1 FROM tbl_SV_ServiceMain WHERE ServicePK = 11")).isValid())
-            m_db.Insert(QStringLiteral("tbl_SV_ServiceMain"),
-                        {{QStringLiteral("ServicePK"), 11},
-                         {QStringLiteral("ServiceGroupFK"), 1},
-                         {QStringLiteral("ServiceName"), QStringLiteral("ค่าสินค้า/บริการอื่นๆ")},
-                         {QStringLiteral("ServiceTitle"), QStringLiteral("หมายเลขอ้างอิง")}});
-#endif
     }
     {
         Transaction tx(m_db);
@@ -1011,28 +1000,19 @@ GenStats GenerateShop(const GenOptions& options, const std::function<void(const 
     QFile::remove(filling);
     MakeDb::BuildMainDatabase(filling, options.dataDir, MakeDb::AdminPasswordFromEnvironment());
     try {
-#ifdef VELMORA_GEN_UPGRADE
         MainConnection = std::make_unique<Connection>();
         Connection& db = *MainConnection;
         CurrentUserPK = 1;
-#else
-        Connection conn;
-        Connection& db = conn;
-#endif
         db.Open(filling);
         Generator g(options, db, progress);
         GenStats stats = g.Run();
         db.Close();
-#ifdef VELMORA_GEN_UPGRADE
         MainConnection.reset();
-#endif
         if (!QFile::rename(filling, options.outPath))
             throw MakeDb::BuildError(QStringLiteral("cannot create %1").arg(options.outPath));
         return stats;
     } catch (...) {
-#ifdef VELMORA_GEN_UPGRADE
         MainConnection.reset();
-#endif
         QFile::remove(filling);
         throw;
     }

@@ -1,3 +1,5 @@
+#include "WindowTest.h"
+
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
@@ -149,11 +151,7 @@ private Q_SLOTS:
 };
 
 void TestDetailDialog::init() {
-    ResetPublicVars();
-    MessageBox::SetTestMode(true);
-    MessageBox::ClearRecords();
-    MessageBox::ClearAnswers();
-    frmStatus::SetDurationMs(0);
+    ResetSeams();
     Clock::SetFixedNow(QDateTime(QDate(2026, 12, 26), QTime(10, 0)));
     g_failSecondWrite = false;
     const QString path = m_dir.filePath(QStringLiteral("t%1.db").arg(QDateTime::currentMSecsSinceEpoch()));
@@ -170,8 +168,7 @@ void TestDetailDialog::init() {
 }
 
 void TestDetailDialog::cleanup() {
-    MainConnection.reset();
-    Clock::Reset();
+    ResetSeams();
 }
 
 void TestDetailDialog::addSavesUnderNextKeyWithStamps() {
