@@ -1,0 +1,405 @@
+// The shop's day as the clerk works it, across the windows each subsystem built: a sale rung up
+// from the records window, found and corrected there, handed on and counted at the end of the
+// day; rates and master data changed behind the counter.
+
+#include "CounterFixtures.h"
+#include "FixtureDb.h"
+#include "WindowTest.h"
+
+#include "admin/RegisterAdminForms.h"
+#include "counter/PostalRows.h"
+#include "counter/RegisterCounterForms.h"
+#include "counter/frmCheckBillPayment.h"
+#include "counter/frmPaymentMain.h"
+#include "counter/frmPaymentPost.h"
+#include "customers/RegisterCustomersForms.h"
+#include "customers/frmCustomerSelect.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/SGGrid.h"
+#include "platform/report/ReportPrinter.h"
+#include "platform/report/ReportViewer.h"
+#include "platform/system/CashDrawer.h"
+#include "platform/system/Clock.h"
+#include "platform/ui/CommandBars.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/SendKeys.h"
+#include "postcodes/RegisterPostcodesForms.h"
+#include "rates/RegisterRatesForms.h"
+#include "receipts/RegisterReceiptsForms.h"
+#include "receipts/frmPrintSlip.h"
+#include "records/RegisterRecordsForms.h"
+#include "records/frmPAYMain.h"
+#include "remittance/RegisterRemittanceForms.h"
+#include "reports/RegisterReportsForms.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/common/modPublicVar.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QDate kToday(2026, 12, 26);
+
+QWidget* Focus() {
+    if (QWidget* w = QApplication::focusWidget())
+        return w;
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return FormRegistry::Loaded(QStringLiteral("frmPaymentMain"));
+}
+
+void Flush() {
+    for (int i = 0; i < 5 && PendingSendKeys() > 0; ++i)
+        FlushSendKeys();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Key(int key) {
+    QTest::keyClick(Focus(), Qt::Key(key));
+    Flush();
+}
+
+// Typed characters, Thai ones included (the key's text is what the program reads).
+void Type(const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(Focus(), ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(Focus(), &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(Focus(), &release);
+        }
+    }
+    Flush();
+}
+
+bool Activate(QWidget* w) {
+    QApplication::setActiveWindow(w);
+    return QTest::qWaitForWindowActive(w);
+}
+
+QStringList Messages() {
+    QStringList out;
+    for (const auto& r : MessageBox::Records())
+        out << r.text;
+    return out;
+}
+
+QVariant Scalar(const QString& sql) {
+    return MainConnection->Scalar(sql);
+}
+
+// The first data row of the grid with a cell reading text; 0 when none does.
+int RowWith(SGGrid* grid, const QString& text) {
+    for (int r = 1; r <= grid->RowCount(); ++r)
+        for (int c = 1; c <= grid->ColumnCount(); ++c)
+            if (grid->CellText(c, r) == text)
+                return r;
+    return 0;
+}
+
+void ChooseFromList(SGGrid* grid, const QString& text) {
+    auto* cb = grid->findChild<QComboBox*>(QStringLiteral("SGGridDropDown"));
+    QVERIFY(cb);
+    const int i = cb->findText(text);
+    QVERIFY2(i >= 0, qPrintable(text));
+    cb->hidePopup();
+    cb->setCurrentIndex(i);
+    emit cb->activated(i);
+    Flush();
+}
+
+// The postal item dialog as the clerk fills it: automatic code, the service from the list, the
+// weight, F8 to add, then out.
+void EnterLetter(frmPaymentPost* d, int group, int special, const QString& weight) {
+    auto closeAnyway = qScopeGuard([d] { d->close(); });
+    QVERIFY(Activate(d));
+    auto* chk = d->findChild<QCheckBox*>(QStringLiteral("chkAutoCode"));
+    chk->setFocus();
+    QTest::keyClick(chk, Qt::Key_Space);
+    Flush();
+    SGGrid* list = d->findChild<SGGrid*>(QStringLiteral("SGGridPost"));
+    int found = 0;
+    for (int r = 1; r <= list->RowCount(); ++r)
+        if (list->CellText(1, r).toInt() == group && list->CellText(2, r).toInt() == special)
+            found = r;
+    QVERIFY(found > 0);
+    list->SetCurrentCell(4, found);
+    list->setFocus();
+    QTest::keyClick(list->View(), Qt::Key_Return);
+    Flush();
+    auto* w = d->findChild<QLineEdit*>(QStringLiteral("txtTotalCome"));
+    QCOMPARE(QApplication::focusWidget(), w);
+    QTest::keyClicks(w, weight);
+    Key(Qt::Key_Return);
+    Key(Qt::Key_F8);
+    closeAnyway.dismiss();
+    d->findChild<QPushButton*>(QStringLiteral("cmdExit"))->click();
+}
+
+// The tender: cash typed, then the pay key (F8 pays and prints, F9 pays only).
+void PayCash(frmCheckBillPayment* d, const QString& cash, int payKey, QString* shownTotal) {
+    auto closeAnyway = qScopeGuard([d] { d->close(); });
+    QVERIFY(Activate(d));
+    *shownTotal = d->findChild<QLineEdit*>(QStringLiteral("txtGrandTotal"))->text();
+    auto* c = d->findChild<QLineEdit*>(QStringLiteral("txtTotalCash"));
+    c->setFocus();
+    c->selectAll();
+    QTest::keyClicks(c, cash);
+    Key(payKey);
+    closeAnyway.dismiss();
+}
+
+} // namespace
+
+class TestFlows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void saleFromRecordsFoundAndCorrected();
+
+private:
+    // Rings up the sale of the day from the records window: a letter by weight, a water bill, a
+    // bank transfer and goods for customer C005, paid in cash with F8 and its receipt printed.
+    void RingUpSale();
+    frmPaymentMain* Counter() {
+        return qobject_cast<frmPaymentMain*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    }
+    template <class T> T* In(QWidget* w, const QString& name) {
+        T* c = w ? w->findChild<T*>(name) : nullptr;
+        if (!c)
+            qWarning("no control %s", qPrintable(name));
+        return c;
+    }
+
+    QTemporaryDir* m_dir = nullptr;
+    QStringList m_drawer;
+};
+
+void TestFlows::initTestCase() {
+    // Every window by its class name, as the program registers them.
+    RegisterAdminForms();
+    RegisterCounterForms();
+    RegisterCustomersForms();
+    RegisterPostcodesForms();
+    RegisterRatesForms();
+    RegisterReceiptsForms();
+    RegisterRecordsForms();
+    RegisterRemittanceForms();
+    RegisterReportsForms();
+}
+
+void TestFlows::init() {
+    ResetSeams();
+    m_dir = new QTemporaryDir;
+    MainConnection = std::make_unique<Connection>();
+    MainConnection->Open(CreateFixtureDatabase(m_dir->path()));
+    AddTestGoods(*MainConnection);
+    MainConnection->Execute(QStringLiteral(
+        "INSERT INTO tbl_AR_Customer (CustomerPK, CustomerID, CustomerName) VALUES (5, 'C005', 'สมชาย')"));
+    MainConnection->Execute(QStringLiteral("UPDATE tbl_SM_System SET PrintSize = 2, AutoPrintBill = 1"));
+    CurrentUserPK = 1;
+    Clock::SetBusinessDate(kToday);
+    Clock::SetFixedNow(QDateTime(kToday, QTime(10, 15)));
+    m_drawer.clear();
+    CashDrawer::SetRecorder([this](const QString& call) { m_drawer << call; });
+    ReportPrinter::AddTestPrinter(QStringLiteral("Slip-80"), true);
+}
+
+void TestFlows::cleanup() {
+    ResetSeams();
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+void TestFlows::RingUpSale() {
+    auto* records = qobject_cast<frmPAYMain*>(FormRegistry::ShowChild(QStringLiteral("frmPAYMain")));
+    QVERIFY(records);
+    QVERIFY(Activate(records));
+    QTest::keyClick(records->Grid()->View(), Qt::Key_F3);
+    Flush();
+    frmPaymentMain* w = Counter();
+    QVERIFY(w);
+    QVERIFY(Activate(w));
+    Flush();
+    QCOMPARE(w->property("AddNewMode").toBool(), true);
+
+    WhenModal<frmCustomerSelect>([](frmCustomerSelect* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(QStringLiteral("สมชาย"));
+        d->SearchData();
+        auto closeAnyway = qScopeGuard([d] { d->reject(); });
+        SGGrid* found = d->findChild<SGGrid*>(QStringLiteral("SGGridData"));
+        QCOMPARE(found->RowCount(), 1);
+        found->SetCurrentRow(1);
+        QTest::keyClick(found->View(), Qt::Key_F9);
+        closeAnyway.dismiss();
+    });
+    In<QToolButton>(w, QStringLiteral("cmdCustomerName"))->click();
+    Flush();
+    QCOMPARE(In<QLineEdit>(w, QStringLiteral("txtCustomerID"))->text(), QStringLiteral("C005"));
+
+    WhenModal<frmPaymentPost>([](frmPaymentPost* d) { EnterLetter(d, 1, 1, QStringLiteral("20")); });
+    TriggerCommand(w, frmPaymentMain::ID_POST);
+    Flush();
+    QCOMPARE(Messages(), QStringList());
+    QCOMPARE(In<SGGrid>(w, QStringLiteral("SGGridPost"))->RowCount(), 1);
+
+    QVERIFY(Activate(w));
+    TriggerCommand(w, frmPaymentMain::ID_BILL);
+    Flush();
+    ChooseFromList(In<SGGrid>(w, QStringLiteral("SGGridPublic")), QStringLiteral("การประปานครหลวง"));
+    Key(Qt::Key_F2);
+    Type(QStringLiteral("555"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("ผู้ใช้น้ำ"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("250"));
+    Key(Qt::Key_Return);
+
+    TriggerCommand(w, frmPaymentMain::ID_BANK);
+    Flush();
+    SGGrid* bank = In<SGGrid>(w, QStringLiteral("SGGridBank"));
+    ChooseFromList(bank, QStringLiteral("ธนาคารกรุงไทย"));
+    Key(Qt::Key_F2);
+    ChooseFromList(bank, QStringLiteral("ออมทรัพย์"));
+    bank->SetCurrentCell(BankCol::BankNumber, 1);
+    Key(Qt::Key_F2);
+    Type(QStringLiteral("9876"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("นางสาวผู้รับ"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("สีลม"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("1500"));
+    Key(Qt::Key_Return);
+
+    TriggerCommand(w, frmPaymentMain::ID_GOODS);
+    Flush();
+    Type(QStringLiteral("G001"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("2"));
+    Key(Qt::Key_Return);
+    QCOMPARE(Messages(), QStringList());
+    // Letter 3.00 + 5.00, water 250.00 + 10.00, transfer 1,500.00 + 25.00, goods 2 x 35.00.
+    QCOMPARE(In<QLineEdit>(w, QStringLiteral("txtTotalAmount"))->text(), QStringLiteral("1,863.00"));
+
+    QString shown;
+    WhenModal<frmCheckBillPayment>(
+        [&shown](frmCheckBillPayment* d) { PayCash(d, QStringLiteral("2000"), Qt::Key_F8, &shown); });
+    bool receipt = false;
+    WhenModal<frmPrintSlip>([&receipt](frmPrintSlip* d) {
+        auto closeAnyway = qScopeGuard([d] { d->reject(); });
+        auto* v = d->findChild<ReportViewer*>(QStringLiteral("ARViewerSlip"));
+        QVERIFY(QTest::qWaitFor([&] { return v->HasDocument(); }, 5000));
+        QCOMPARE(d->PaymentKey(), 1);
+        QCOMPARE(ReportPrinter::Jobs().size(), 1);
+        QCOMPARE(ReportPrinter::Jobs().at(0).printer, QStringLiteral("Slip-80"));
+        const ReportPage& page = v->Document().pages.at(0);
+        QCOMPARE(page.TextsOf(QStringLiteral("txtCash")), QStringList{QStringLiteral("เงินสดรับ: 2,000.00")});
+        receipt = true;
+    });
+    QVERIFY(Activate(w));
+    In<QLineEdit>(w, QStringLiteral("txtTelephone"))->setFocus();
+    Key(Qt::Key_F8);
+    Flush();
+    QCOMPARE(shown, QStringLiteral("1,863.00"));
+    QVERIFY(receipt);
+    QVERIFY(m_drawer.contains(QStringLiteral("DrawerOpen")));
+    QVERIFY(!Counter());
+    QCOMPARE(Messages(), QStringList());
+}
+
+void TestFlows::saleFromRecordsFoundAndCorrected() {
+    RingUpSale();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Scalar(QStringLiteral("SELECT count(*) || '/' || PaymentID || '/' || CustomerFK || '/' || "
+                                   "TotalAmount FROM tbl_SV_Payment"))
+                 .toString(),
+             QStringLiteral("1/RC-6900001/5/1863.0"));
+    QCOMPARE(Scalar(QStringLiteral("SELECT count(*) FROM tbl_SV_PaymentDetail WHERE PaymentPK = 1")).toInt(),
+             4);
+
+    // The records window lists the sale in the view of each kind of line.
+    auto* records = qobject_cast<frmPAYMain*>(FormRegistry::Loaded(QStringLiteral("frmPAYMain")));
+    QVERIFY(records);
+    QVERIFY(Activate(records));
+    Flush();
+    SGGrid* list = records->Grid();
+    struct Seen {
+        int view;
+        QString cell;
+    };
+    for (const Seen& s : {Seen{514, QStringLiteral("PS69000001")}, Seen{515, QStringLiteral("555")},
+                          Seen{519, QStringLiteral("9876")}, Seen{523, QStringLiteral("G001")}}) {
+        records->Execute(s.view);
+        QVERIFY2(RowWith(list, s.cell) > 0, qPrintable(QString::number(s.view)));
+        QVERIFY2(RowWith(list, QStringLiteral("RC-6900001")) > 0, qPrintable(QString::number(s.view)));
+    }
+
+    // Corrected with F4 from the list of transactions: the bill becomes 300.00, paid with F9.
+    records->Execute(frmPAYMain::ID_VIEW_FIRST);
+    const int row = RowWith(list, QStringLiteral("RC-6900001"));
+    QVERIFY(row > 0);
+    list->SetCurrentCell(3, row);
+    list->setFocus();
+    QTest::keyClick(list->View(), Qt::Key_F4);
+    Flush();
+    frmPaymentMain* w = Counter();
+    QVERIFY(w);
+    QVERIFY(Activate(w));
+    Flush();
+    QCOMPARE(w->property("AddNewMode").toBool(), false);
+    QCOMPARE(In<QLineEdit>(w, QStringLiteral("txtTotalAmount"))->text(), QStringLiteral("1,863.00"));
+    In<QTabWidget>(w, QStringLiteral("tabData"))->setCurrentIndex(1);
+    SGGrid* bills = In<SGGrid>(w, QStringLiteral("SGGridPublic"));
+    bills->SetCurrentCell(BillCol::PayPublic, 1);
+    bills->setFocus();
+    Key(Qt::Key_F2);
+    if (auto* e = bills->findChild<QLineEdit*>(QStringLiteral("SGGridEditor")))
+        e->clear();
+    Type(QStringLiteral("300"));
+    Key(Qt::Key_Return);
+    QCOMPARE(In<QLineEdit>(w, QStringLiteral("txtTotalAmount"))->text(), QStringLiteral("1,913.00"));
+    QString shown;
+    WhenModal<frmCheckBillPayment>(
+        [&shown](frmCheckBillPayment* d) { PayCash(d, QStringLiteral("2000"), Qt::Key_F9, &shown); });
+    Key(Qt::Key_F8);
+    Flush();
+    QCOMPARE(shown, QStringLiteral("1,913.00"));
+    QVERIFY(!Counter());
+    QCOMPARE(Messages(), QStringList());
+    QCOMPARE(ReportPrinter::Jobs().size(), 1); // no second receipt
+    QCOMPARE(Scalar(QStringLiteral(
+                        "SELECT count(*) || '/' || PaymentID || '/' || TotalAmount FROM tbl_SV_Payment"))
+                 .toString(),
+             QStringLiteral("1/RC-6900001/1913.0"));
+    QCOMPARE(Scalar(QStringLiteral("SELECT PayPublic FROM tbl_SV_PaymentPublic")).toDouble(), 300.0);
+    QCOMPARE(Scalar(QStringLiteral("SELECT count(*) FROM tbl_SV_PaymentDetail")).toInt(), 4);
+    QCOMPARE(Scalar(QStringLiteral("SELECT count(*) FROM tbl_SV_PaymentPost")).toInt(), 1);
+    QCOMPARE(Scalar(QStringLiteral("SELECT PostID FROM tbl_SV_PaymentPost")).toString(),
+             QStringLiteral("PS69000001"));
+    // The records window shows the corrected amount once it is active again.
+    QVERIFY(Activate(records));
+    Flush();
+    records->Execute(515);
+    QVERIFY(RowWith(list, QStringLiteral("300.00")) > 0 || RowWith(list, QStringLiteral("310.00")) > 0);
+}
+
+QTEST_MAIN(TestFlows)
+#include "tst_flows.moc"
