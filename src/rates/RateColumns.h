@@ -1,6 +1,6 @@
 #pragma once
 
-// Column and tool-bar pieces the three rate lists share.
+// Columns and tool-bar items the three rate lists share.
 
 #include "shell/lists/ListWindow.h"
 

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void moneyCellIsStoredWithStamps_data();
     void moneyCellIsStoredWithStamps();
     void feeCellsTakeNoTyping();
+    void leavingAnEditedCellStoresItsRow();
     void typingCaps_data();
     void typingCaps();
     void lockedRowRefusesTyping();
@@ -277,6 +278,23 @@ void TestRates::feeCellsTakeNoTyping() {
     QVERIFY(sg->IsColumnLocked(sg->ColumnIndex(QStringLiteral("FeePost"))));
     QVERIFY(sg->IsColumnLocked(sg->ColumnIndex(QStringLiteral("FeeOwn"))));
     QVERIFY(!sg->IsColumnLocked(sg->ColumnIndex(QStringLiteral("FeeCharge"))));
+}
+
+void TestRates::leavingAnEditedCellStoresItsRow() {
+    // The edit ends by a move to another row: the edited row is the one stored.
+    auto* w = Open<frmPostOfficeMain>("frmPostOfficeMain");
+    SGGrid* g = GridOf(w);
+    const int row1 = RowOf(g, QStringLiteral("PostFeePK"), 1);
+    const int row2 = RowOf(g, QStringLiteral("PostFeePK"), 2);
+    TypeIntoCell(g, QStringLiteral("FeeCharge"), row1, QStringLiteral("7"));
+    QVERIFY(g->IsEditing());
+    g->SetCurrentCell(g->ColumnIndex(QStringLiteral("PostFeeName")), row2);
+    QTest::qWait(0);
+    QVERIFY(!g->IsEditing());
+    QCOMPARE(Stored(QStringLiteral("SELECT FeeCharge FROM tbl_SV_PostFee WHERE PostFeePK = 1")).toDouble(),
+             7.0);
+    QCOMPARE(Stored(QStringLiteral("SELECT DateModified FROM tbl_SV_PostFee WHERE PostFeePK = 2")).toString(),
+             QString());
 }
 
 void TestRates::typingCaps_data() {
