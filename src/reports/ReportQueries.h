@@ -102,7 +102,7 @@ ServiceDayRow ReadServiceDayRow(const QVector<QVariant>& raw);
 QVector<ServiceDayRow> ServiceDailyTotals(Connection& conn, ServiceMember member, int kind,
                                           const QDate& begin, const QDate& end);
 
-// ---- shared pieces ----
+// ---- shared by the readers ----
 
 // A stored DatePayment ('yyyy-MM-dd') as a day; an invalid date when it holds none.
 QDate StoredPaymentDay(const QVariant& stored);
