@@ -15,7 +15,7 @@ cd "$root"
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin bench_report -j "$(nproc)"
+cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin bench_report bench_slips -j "$(nproc)"
 # The postal summary and the service report.
 cmake --build "$build" --target bench_summaries -j "$(nproc)"
 # The bill-rate list.
@@ -41,4 +41,5 @@ status=0
 "$build/bench/bench_summaries" --db "$db" || status=$?
 # The bill-rate list's refused deletes.
 "$build/bench/bench_rates" --db "$db" || status=$?
+"$build/bench/bench_slips" --db "$db" || status=$?
 exit $status
