@@ -117,7 +117,9 @@ bool frmServiceDetail::RecordToScreen(int key) {
     txtServiceDetailName->setText(row->serviceDetailName);
     m_loadedName = row->serviceDetailName;
     txtServiceRate->setText(row->serviceRate.FormatPlain());
-    if (!SelectChoiceKey(cmbServiceName, row->serviceFK)) {
+    if (RateCore::IsKindOffered(row->serviceFK)) {
+        SelectChoiceKey(cmbServiceName, row->serviceFK);
+    } else {
         // A kind the list does not offer (the regional water and electricity providers): shown,
         // kept by the save, and not to be changed here.
         cmbServiceName->addItem(row->serviceName.isEmpty() ? QStringLiteral(" ") : row->serviceName,
