@@ -25,12 +25,18 @@
 #include "platform/ui/SendKeys.h"
 #include "postcodes/RegisterPostcodesForms.h"
 #include "rates/RegisterRatesForms.h"
+#include "rates/frmPostOfficeDetail.h"
 #include "receipts/RegisterReceiptsForms.h"
 #include "receipts/frmPrintSlip.h"
 #include "records/RegisterRecordsForms.h"
 #include "records/frmPAYMain.h"
 #include "remittance/RegisterRemittanceForms.h"
+#include "remittance/RemittanceGrids.h"
+#include "remittance/frmJobDailyClose.h"
+#include "remittance/frmJobDailyMain.h"
 #include "reports/RegisterReportsForms.h"
+#include "reports/frmJobDailyPOST.h"
+#include "reports/frmReportMain.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
 
@@ -172,6 +178,9 @@ private Q_SLOTS:
     void cleanup();
 
     void saleFromRecordsFoundAndCorrected();
+    void endOfDayListsTicksAndCounts();
+    void changedRatePricesTheNextItem();
+    void rowsTheCounterHoldsAreNotDeleted();
 
 private:
     // Rings up the sale of the day from the records window: a letter by weight, a water bill, a
@@ -179,6 +188,14 @@ private:
     void RingUpSale();
     frmPaymentMain* Counter() {
         return qobject_cast<frmPaymentMain*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    }
+    // Opens the list window of that class as a child and makes it active.
+    template <class T> T* OpenList(const QString& name) {
+        auto* w = qobject_cast<T*>(FormRegistry::ShowChild(name));
+        if (w && !Activate(w))
+            qWarning("%s did not become active", qPrintable(name));
+        Flush();
+        return w;
     }
     template <class T> T* In(QWidget* w, const QString& name) {
         T* c = w ? w->findChild<T*>(name) : nullptr;
@@ -399,6 +416,189 @@ void TestFlows::saleFromRecordsFoundAndCorrected() {
     Flush();
     records->Execute(515);
     QVERIFY(RowWith(list, QStringLiteral("300.00")) > 0 || RowWith(list, QStringLiteral("310.00")) > 0);
+}
+
+void TestFlows::endOfDayListsTicksAndCounts() {
+    RingUpSale();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The remittance list lists each line under its kind and lays out its slip.
+    auto* list = OpenList<frmJobDailyMain>(QStringLiteral("frmJobDailyMain"));
+    QVERIFY(list);
+    struct Line {
+        int kind;
+        QString id;
+    };
+    for (const Line& l : {Line{1, QStringLiteral("PS69000001")}, Line{2, QStringLiteral("555")},
+                          Line{6, QStringLiteral("9876")}}) {
+        const QByteArray what = QByteArray::number(l.kind);
+        list->Execute(frmJobDailyMain::ID_VIEWS + l.kind);
+        const int row = RowWith(list->Grid(), l.id);
+        QVERIFY2(row > 0, what);
+        QCOMPARE(list->Grid()->CellText(GridOf(l.kind, GridUse::List).statusColumn, row),
+                 QStringLiteral("ยังไม่นำส่ง"));
+        list->Execute(frmJobDailyMain::ID_PRINT_FIRST - 1 + l.kind);
+        QVERIFY2(list->SlipShown(), what);
+        QVERIFY2(list->SlipReport(), what);
+        QStringList ids;
+        // Postal items go as bar codes by default, bills and transfers as text.
+        for (const ReportPage& p : list->SlipReport()->pages) {
+            ids << p.TextsOf(QStringLiteral("txtMeter")) << p.TextsOf(QStringLiteral("txtBankNumber"));
+            for (int i = 0; p.Barcode(QStringLiteral("Barcode1"), i); ++i)
+                ids << p.Barcode(QStringLiteral("Barcode1"), i)->value;
+        }
+        QVERIFY2(ids.contains(l.id), qPrintable(ids.join(u'|')));
+    }
+    QCOMPARE(Messages(), QStringList());
+
+    // The closing window ticks the letter as handed on; the other lines stay as they were.
+    auto* closing = OpenList<frmJobDailyClose>(QStringLiteral("frmJobDailyClose"));
+    QVERIFY(closing);
+    closing->resize(1200, 800); // as the shop sees it, wide enough for the box column
+    Flush();
+    closing->Execute(frmJobDailyClose::ID_VIEWS + 1);
+    SGGrid* g = closing->Grid();
+    const int row = RowWith(g, QStringLiteral("PS69000001"));
+    QVERIFY(row > 0);
+    const QRect box = g->CellRect(GridOf(1, GridUse::Closing).statusColumn, row);
+    QVERIFY(!box.isEmpty());
+    QTest::mouseClick(g->Viewport(), Qt::LeftButton, {}, box.center());
+    Flush();
+    QCOMPARE(
+        Scalar(QStringLiteral("SELECT PayReady || ' ' || PayDate || ' ' || PayTime FROM tbl_SV_PaymentPost"))
+            .toString(),
+        QStringLiteral("1 26/12/69 10:15"));
+    QCOMPARE(Scalar(QStringLiteral("SELECT PayReady FROM tbl_SV_PaymentPublic")).toInt(), 0);
+    const QString stamp = QStringLiteral("26/12/69 10:15");
+    auto* records = OpenList<frmPAYMain>(QStringLiteral("frmPAYMain"));
+    records->Execute(514);
+    QVERIFY(RowWith(records->Grid(), stamp) > 0);
+    list = OpenList<frmJobDailyMain>(QStringLiteral("frmJobDailyMain"));
+    list->Execute(frmJobDailyMain::ID_VIEWS + 1);
+    QCOMPARE(RowWith(list->Grid(), stamp), RowWith(list->Grid(), QStringLiteral("PS69000001")));
+
+    // The postal summary counts the letter; the service report totals the sale.
+    auto* summary = OpenList<frmJobDailyPOST>(QStringLiteral("frmJobDailyPOST"));
+    QVERIFY(summary);
+    summary->Execute(frmJobDailyPOST::ID_VIEW_POST);
+    QVERIFY(RowWith(summary->Grid(), QStringLiteral("จดหมายธรรมดา")) > 0);
+    QCOMPARE(summary->Grid()->GroupFooterTexts(), QStringList{QStringLiteral("รวมจำนวนรายการ: 1")});
+    auto* report = OpenList<frmReportMain>(QStringLiteral("frmReportMain"));
+    QVERIFY(report);
+    report->Execute(frmReportMain::ID_VIEW_FIRST);
+    SGGrid* r = report->Grid();
+    const int sale = RowWith(r, QStringLiteral("RC-6900001"));
+    QVERIFY(sale > 0);
+    QCOMPARE(r->CellText(r->ColumnIndex(QStringLiteral("TotalAmount")), sale), QStringLiteral("1,863.00"));
+    // Its profit: the letter's 5.00, the bill's 10.00, the transfer's 25.00, the goods' 2 x 5.00.
+    QCOMPARE(r->CellText(r->ColumnIndex(QStringLiteral("TotalFeeCharge")), sale), QStringLiteral("50.00"));
+    report->Execute(519); // bank transfers
+    QCOMPARE(
+        r->GroupFooterTexts().join(u'|'),
+        QStringLiteral("รวมจำนวนยอดเงินรายรับทั้งหมด (บาท): 1,525.00|รวมจำนวนยอดเงินกำไรทั้งหมด (บาท):  25.00"));
+    QCOMPARE(Messages(), QStringList());
+}
+
+void TestFlows::changedRatePricesTheNextItem() {
+    // The letter band up to 20 grams goes from 3.00 to 4.00 in the rate window.
+    auto* rates = OpenList<ListWindow>(QStringLiteral("frmPostOfficeMain"));
+    QVERIFY(rates);
+    SGGrid* g = rates->Grid();
+    int band = 0;
+    for (int r = 1; r <= g->RowCount(); ++r)
+        if (g->CellText(g->ColumnIndex(QStringLiteral("PostFeePK")), r) == QStringLiteral("1"))
+            band = r;
+    QVERIFY(band > 0);
+    g->SetCurrentCell(g->ColumnIndex(QStringLiteral("PostFeeName")), band);
+    g->setFocus();
+    WhenModal<frmPostOfficeDetail>([](frmPostOfficeDetail* d) {
+        auto closeAnyway = qScopeGuard([d] { d->reject(); });
+        for (const char* name : {"txtFeePost", "txtFeeOwn"})
+            d->findChild<QLineEdit*>(QString::fromLatin1(name))->setText(QStringLiteral("4"));
+        QTest::keyClick(d, Qt::Key_F8);
+        closeAnyway.dismiss();
+    });
+    QTest::keyClick(g->View(), Qt::Key_Return);
+    Flush();
+    QCOMPARE(Messages(), QStringList());
+    QCOMPARE(Scalar(QStringLiteral("SELECT FeeOwn FROM tbl_SV_PostFee WHERE PostFeePK = 1")).toDouble(), 4.0);
+
+    // The next letter at the counter is priced at the new rate.
+    auto* records = OpenList<frmPAYMain>(QStringLiteral("frmPAYMain"));
+    QTest::keyClick(records->Grid()->View(), Qt::Key_F3);
+    Flush();
+    frmPaymentMain* w = Counter();
+    QVERIFY(w);
+    QVERIFY(Activate(w));
+    WhenModal<frmPaymentPost>([](frmPaymentPost* d) { EnterLetter(d, 1, 1, QStringLiteral("20")); });
+    TriggerCommand(w, frmPaymentMain::ID_POST);
+    Flush();
+    QCOMPARE(Messages(), QStringList());
+    QCOMPARE(In<QLineEdit>(w, QStringLiteral("txtTotalAmount"))->text(), QStringLiteral("9.00"));
+    TriggerCommand(w, frmPaymentMain::ID_CLOSE);
+    Flush();
+}
+
+void TestFlows::rowsTheCounterHoldsAreNotDeleted() {
+    // A new transaction for C005 with goods G002, not paid yet.
+    auto* records = OpenList<frmPAYMain>(QStringLiteral("frmPAYMain"));
+    QTest::keyClick(records->Grid()->View(), Qt::Key_F3);
+    Flush();
+    frmPaymentMain* w = Counter();
+    QVERIFY(w);
+    QVERIFY(Activate(w));
+    auto* code = In<QLineEdit>(w, QStringLiteral("txtCustomerID"));
+    code->setFocus();
+    code->selectAll();
+    Type(QStringLiteral("C005"));
+    Key(Qt::Key_Return);
+    TriggerCommand(w, frmPaymentMain::ID_GOODS);
+    Flush();
+    Type(QStringLiteral("G002"));
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("1"));
+    Key(Qt::Key_Return);
+    QCOMPARE(In<QLineEdit>(w, QStringLiteral("txtTotalAmount"))->text(), QStringLiteral("1,250.00"));
+
+    const QString refused = QStringLiteral("ไม่สามารถทำการลบข้อมูลรายการนี้ได้ เนื่องจากยังมีข้อมูลการใช้บริการอยู่.");
+    struct Held {
+        const char* window;
+        QString code;
+        const char* count;
+    };
+    const Held held[] = {{"frmCustomerMain", QStringLiteral("C005"),
+                          "SELECT count(*) FROM tbl_AR_Customer WHERE CustomerID = 'C005'"},
+                         {"frmProductMain", QStringLiteral("G002"),
+                          "SELECT count(*) FROM tbl_IC_Product WHERE ProductID = 'G002'"}};
+    for (const Held& h : held) {
+        auto* l = OpenList<ListWindow>(QString::fromLatin1(h.window));
+        QVERIFY2(l, h.window);
+        l->Execute(512); // the list view
+        const int row = RowWith(l->Grid(), h.code);
+        QVERIFY2(row > 0, h.window);
+        l->Grid()->SetCurrentCell(2, row);
+        MessageBox::ClearRecords();
+        MessageBox::SetNextAnswer(MsgAnswer::Ok);
+        l->Execute(502);
+        Flush();
+        QCOMPARE(Messages(), QStringList{refused});
+        QCOMPARE(Scalar(QString::fromLatin1(h.count)).toInt(), 1);
+    }
+
+    // Once the counter let go, the goods row can go.
+    TriggerCommand(w, frmPaymentMain::ID_CLOSE);
+    Flush();
+    QVERIFY(!Counter());
+    auto* goods = OpenList<ListWindow>(QStringLiteral("frmProductMain"));
+    goods->Execute(512);
+    goods->Grid()->SetCurrentCell(2, RowWith(goods->Grid(), QStringLiteral("G002")));
+    MessageBox::ClearRecords();
+    MessageBox::SetNextAnswer(MsgAnswer::Ok);
+    goods->Execute(502);
+    Flush();
+    QCOMPARE(Scalar(QStringLiteral("SELECT count(*) FROM tbl_IC_Product WHERE ProductID = 'G002'")).toInt(),
+             0);
 }
 
 QTEST_MAIN(TestFlows)
