@@ -15,7 +15,7 @@ cd "$root"
 
 build=$root/build-bench
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF >/dev/null
-cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin bench_report bench_slips -j "$(nproc)"
+cmake --build "$build" --target velmora_gen bench_records bench_counter bench_customers bench_postcodes bench_admin bench_report bench_slips bench_remittance bench_closing -j "$(nproc)"
 # The postal summary and the service report.
 cmake --build "$build" --target bench_summaries -j "$(nproc)"
 # The bill-rate list.
@@ -42,4 +42,8 @@ status=0
 # The bill-rate list's refused deletes.
 "$build/bench/bench_rates" --db "$db" || status=$?
 "$build/bench/bench_slips" --db "$db" || status=$?
+# After the others: the remittance list's views, then the closing window's views and ticks (on a
+# copy of the file, which its ticks write).
+"$build/bench/bench_remittance" --db "$db" || status=$?
+"$build/bench/bench_closing" --db "$db" || status=$?
 exit $status

@@ -1,0 +1,120 @@
+#pragma once
+
+// What bench_remittance and bench_closing share beyond the statement timing: a main-window host
+// for the child windows, the timing of a list step against its statements run bare, and the
+// result lines.
+
+#include "StatementTiming.h"
+#include "platform/db/Connection.h"
+#include "shell/common/FormRegistry.h"
+#include "shell/common/modPublicVar.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace RemittanceBench {
+
+inline double Ms(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The main window's child area, as the program shows its list windows.
+class Host {
+public:
+    Host() {
+        m_mdi = new QMdiArea(&m_main);
+        m_main.setCentralWidget(m_mdi);
+        m_main.resize(1366, 768);
+        m_main.show();
+        FormRegistry::SetChildHost([this](QWidget* w) {
+            QMdiSubWindow* sub = nullptr;
+            for (QMdiSubWindow* s : m_mdi->subWindowList())
+                if (s->widget() == w)
+                    sub = s;
+            if (!sub)
+                sub = m_mdi->addSubWindow(w);
+            sub->showMaximized();
+            m_mdi->setActiveSubWindow(sub);
+        });
+    }
+
+private:
+    QMainWindow m_main;
+    QMdiArea* m_mdi = nullptr;
+};
+
+// Lets posted events run and paints the window, so a step's time includes what the clerk waits
+// for on screen.
+inline void Settle(QWidget* w) {
+    QCoreApplication::processEvents();
+    if (w)
+        w->repaint();
+}
+
+struct Line {
+    QString name;
+    double windowMs = 0;
+    double bareMs = 0;
+    int rows = 0;
+    bool met = false;
+};
+
+// Times step (after prepare, untimed) runs times after a warm-up; the statements of the last
+// run are timed again bare. Target: within 2 x bare, or bare + 10 ms when that is larger.
+inline Line MeasureList(const QString& name, int runs, QWidget* window, const std::function<void()>& prepare,
+                        const std::function<void()>& step, const std::function<int()>& rows) {
+    std::vector<double> times;
+    std::vector<CaughtStatement> caught;
+    sqlite3* db = MainConnection->Handle();
+    for (int i = 0; i <= runs; ++i) {
+        prepare();
+        Settle(window);
+        caught.clear();
+        CatchStatements(db, &caught);
+        QElapsedTimer t;
+        t.start();
+        step();
+        Settle(window);
+        const double ms = Ms(t);
+        CatchStatements(db, nullptr);
+        if (i > 0)
+            times.push_back(ms);
+    }
+    std::vector<double> bare;
+    for (int i = 0; i <= runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        for (const CaughtStatement& c : caught)
+            RunBare(db, c.sql);
+        if (i > 0)
+            bare.push_back(Ms(t));
+    }
+    Line l{name, Median(times), Median(bare), rows(), false};
+    l.met = !caught.empty() && l.windowMs <= std::max(2 * l.bareMs, l.bareMs + 10);
+    return l;
+}
+
+inline void Print(const Line& l) {
+    const double ratio = l.bareMs > 0 ? l.windowMs / l.bareMs : 0;
+    std::printf("%s window %8.1f ms   bare %7.1f ms   ratio %6.1f   rows %6d   %s\n",
+                qPrintable(l.name.leftJustified(34)), l.windowMs, l.bareMs, ratio, l.rows,
+                l.met ? "target met" : "MISSED");
+    std::fflush(stdout);
+}
+
+// The file's last day of work, which the clerk logs in on; invalid when it holds none.
+inline QDate LastDay() {
+    return QDate::fromString(
+        MainConnection->Scalar(QStringLiteral("SELECT MAX(DatePayment) FROM tbl_SV_Payment")).toString(),
+        Qt::ISODate);
+}
+
+} // namespace RemittanceBench
