@@ -181,6 +181,7 @@ private Q_SLOTS:
     void endOfDayListsTicksAndCounts();
     void changedRatePricesTheNextItem();
     void rowsTheCounterHoldsAreNotDeleted();
+    void transactionUnderCorrectionIsKeptThenDeleted();
 
 private:
     // Rings up the sale of the day from the records window: a letter by weight, a water bill, a
@@ -599,6 +600,57 @@ void TestFlows::rowsTheCounterHoldsAreNotDeleted() {
     Flush();
     QCOMPARE(Scalar(QStringLiteral("SELECT count(*) FROM tbl_IC_Product WHERE ProductID = 'G002'")).toInt(),
              0);
+}
+
+void TestFlows::transactionUnderCorrectionIsKeptThenDeleted() {
+    RingUpSale();
+    if (QTest::currentTestFailed())
+        return;
+    auto* records = OpenList<frmPAYMain>(QStringLiteral("frmPAYMain"));
+    records->Execute(frmPAYMain::ID_VIEW_FIRST);
+    SGGrid* list = records->Grid();
+    const int row = RowWith(list, QStringLiteral("RC-6900001"));
+    QVERIFY(row > 0);
+    list->SetCurrentCell(3, row);
+    QTest::keyClick(list->View(), Qt::Key_F4);
+    Flush();
+    QVERIFY(Counter());
+
+    // While the counter corrects it, the records window keeps it.
+    QVERIFY(Activate(records));
+    list->SetCurrentCell(3, RowWith(list, QStringLiteral("RC-6900001")));
+    MessageBox::ClearRecords();
+    MessageBox::SetNextAnswer(MsgAnswer::Ok);
+    QTest::keyClick(list->View(), Qt::Key_F5);
+    Flush();
+    QCOMPARE(Messages(),
+             QStringList{QStringLiteral("รายการรับชำระ: RC-6900001 เปิดแก้ไขอยู่ในหน้าจอรับชำระ ไม่สามารถลบได้")});
+    QCOMPARE(Scalar(QStringLiteral("SELECT count(*) FROM tbl_SV_Payment")).toInt(), 1);
+
+    // Closed unpaid, the transaction goes whole, and the end-of-day windows no longer see it.
+    TriggerCommand(Counter(), frmPaymentMain::ID_CLOSE);
+    Flush();
+    QVERIFY(!Counter());
+    QVERIFY(Activate(records));
+    list->SetCurrentCell(3, RowWith(list, QStringLiteral("RC-6900001")));
+    MessageBox::ClearRecords();
+    MessageBox::SetNextAnswer(MsgAnswer::Ok);
+    QTest::keyClick(list->View(), Qt::Key_F5);
+    Flush();
+    QCOMPARE(
+        Scalar(QStringLiteral("SELECT (SELECT count(*) FROM tbl_SV_Payment) + (SELECT count(*) FROM "
+                              "tbl_SV_PaymentPost) + (SELECT count(*) FROM tbl_SV_PaymentPublic) + (SELECT "
+                              "count(*) FROM tbl_SV_PaymentBank) + (SELECT count(*) FROM tbl_SV_Product) + "
+                              "(SELECT count(*) FROM tbl_SV_PaymentDetail)"))
+            .toInt(),
+        0);
+    QCOMPARE(RowWith(list, QStringLiteral("RC-6900001")), 0);
+    auto* remit = OpenList<frmJobDailyMain>(QStringLiteral("frmJobDailyMain"));
+    remit->Execute(frmJobDailyMain::ID_VIEWS + 1);
+    QCOMPARE(RowWith(remit->Grid(), QStringLiteral("PS69000001")), 0);
+    auto* report = OpenList<frmReportMain>(QStringLiteral("frmReportMain"));
+    report->Execute(frmReportMain::ID_VIEW_FIRST);
+    QCOMPARE(RowWith(report->Grid(), QStringLiteral("RC-6900001")), 0);
 }
 
 QTEST_MAIN(TestFlows)
