@@ -417,6 +417,12 @@ void TestFlows::saleFromRecordsFoundAndCorrected() {
     Flush();
     records->Execute(515);
     QVERIFY(RowWith(list, QStringLiteral("300.00")) > 0 || RowWith(list, QStringLiteral("310.00")) > 0);
+    // The service report counts the corrected sale, not the first one.
+    auto* report = OpenList<frmReportMain>(QStringLiteral("frmReportMain"));
+    QVERIFY(report);
+    report->Execute(frmReportMain::ID_VIEW_DAYS);
+    QVERIFY(RowWith(report->Grid(), QStringLiteral("1,913.00")) > 0);
+    QCOMPARE(RowWith(report->Grid(), QStringLiteral("1,863.00")), 0);
 }
 
 void TestFlows::endOfDayListsTicksAndCounts() {
