@@ -296,6 +296,8 @@ void TestRecords::handOnStatus_data() {
         << QVariant(1) << QStringLiteral("พรุ่งนี้") << QStringLiteral("เช้า") << QStringLiteral("พรุ่งนี้ เช้า");
     QTest::newRow("no such day as stored") << QVariant(1) << QStringLiteral("31/02/2026") << QStringLiteral("09:05")
                                            << QStringLiteral("31/02/2026 09:05");
+    QTest::newRow("no such day or time in the short forms")
+        << QVariant(1) << QStringLiteral("31/02/69") << QStringLiteral("25:61") << QStringLiteral("31/02/69 25:61");
 }
 
 void TestRecords::handOnStatus() {

@@ -21,7 +21,23 @@ QDate ChristianEraDay(const QString& text) {
     return QDate(year, month, day);
 }
 
+// True when text has exactly the shape, '9' standing for any digit ("99/99/99").
+bool HasShape(const QString& text, QLatin1StringView shape) {
+    if (text.size() != shape.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = shape[i].toLatin1();
+        if (c == '9' ? !text[i].isDigit() || text[i].unicode() > '9' : text[i] != QLatin1Char(c))
+            return false;
+    }
+    return true;
+}
+
 QString ShortDateOf(const QString& stored) {
+    // The form the closing window writes is the short form already (a day that does not exist
+    // is shown as stored either way): most lists hold thousands of them.
+    if (HasShape(stored, QLatin1StringView("99/99/99")))
+        return stored;
     const QString text = stored.trimmed();
     QDate d = ChristianEraDay(text);
     if (!d.isValid() && !text.contains(u'-'))
@@ -32,6 +48,8 @@ QString ShortDateOf(const QString& stored) {
 }
 
 QString ShortTimeOf(const QString& stored) {
+    if (HasShape(stored, QLatin1StringView("99:99")))
+        return stored;
     const QString text = stored.trimmed();
     for (const QString& fmt : {QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"), QStringLiteral("HH:mm"),
                                QStringLiteral("HH:mm:ss")}) {
