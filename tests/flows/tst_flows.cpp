@@ -508,7 +508,7 @@ void TestFlows::endOfDayListsTicksAndCounts() {
 }
 
 void TestFlows::changedRatePricesTheNextItem() {
-    // The letter band up to 20 grams goes from 3.00 to 4.00 in the rate window.
+    // The letter band up to 20 grams goes from 3.00 to 4.00 in the bands' detail dialog.
     auto* rates = OpenList<ListWindow>(QStringLiteral("frmPostOfficeMain"));
     QVERIFY(rates);
     SGGrid* g = rates->Grid();
@@ -531,7 +531,26 @@ void TestFlows::changedRatePricesTheNextItem() {
     QCOMPARE(Messages(), QStringList());
     QCOMPARE(Scalar(QStringLiteral("SELECT FeeOwn FROM tbl_SV_PostFee WHERE PostFeePK = 1")).toDouble(), 4.0);
 
-    // The next letter at the counter is priced at the new rate.
+    // The water board's fee goes from 10.00 to 15.00 in the services list's rate cell.
+    auto* services = OpenList<ListWindow>(QStringLiteral("frmPublicMain"));
+    QVERIFY(services);
+    SGGrid* sg = services->Grid();
+    sg->ExpandAll();
+    int water = 0;
+    for (int r = 1; r <= sg->RowCount(); ++r)
+        if (sg->CellText(sg->ColumnIndex(QStringLiteral("ServiceDetailPK")), r) == QStringLiteral("1"))
+            water = r;
+    QVERIFY(water > 0);
+    sg->SetCurrentCell(sg->ColumnIndex(QStringLiteral("ServiceRate")), water);
+    sg->View()->setFocus();
+    QTest::keyClicks(sg->View(), QStringLiteral("1"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+    Key(Qt::Key_Return);
+    QCOMPARE(Scalar(QStringLiteral("SELECT ServiceRate FROM tbl_SV_ServiceDetail WHERE ServiceDetailPK = 1"))
+                 .toDouble(),
+             15.0);
+
+    // The next letter and water bill at the counter are priced at the new rates.
     auto* records = OpenList<frmPAYMain>(QStringLiteral("frmPAYMain"));
     QTest::keyClick(records->Grid()->View(), Qt::Key_F3);
     Flush();
@@ -543,6 +562,19 @@ void TestFlows::changedRatePricesTheNextItem() {
     Flush();
     QCOMPARE(Messages(), QStringList());
     QCOMPARE(In<QLineEdit>(w, QStringLiteral("txtTotalAmount"))->text(), QStringLiteral("9.00"));
+    QVERIFY(Activate(w));
+    TriggerCommand(w, frmPaymentMain::ID_BILL);
+    Flush();
+    ChooseFromList(In<SGGrid>(w, QStringLiteral("SGGridPublic")), QStringLiteral("การประปานครหลวง"));
+    QCOMPARE(In<SGGrid>(w, QStringLiteral("SGGridPublic"))->CellText(BillCol::FeeCharge, 1),
+             QStringLiteral("15.00"));
+    Key(Qt::Key_F2);
+    Type(QStringLiteral("555"));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    Type(QStringLiteral("250"));
+    Key(Qt::Key_Return);
+    QCOMPARE(In<QLineEdit>(w, QStringLiteral("txtTotalAmount"))->text(), QStringLiteral("274.00"));
     TriggerCommand(w, frmPaymentMain::ID_CLOSE);
     Flush();
 }
