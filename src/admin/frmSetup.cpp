@@ -130,16 +130,7 @@ frmSetup::frmSetup(QWidget* parent) : DetailDialog(parent) {
     printBox->addStretch(1);
     tabSetup->addTab(print, QStringLiteral("ตั้งค่าพิมพ์ใบเสร็จ"));
 
-    cmdSave = new QPushButton(QStringLiteral("&บันทึกข้อมูล F8"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit = new QPushButton(QStringLiteral("&ปิดหน้าจอ Esc"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    connect(cmdSave, &QPushButton::clicked, this, &DetailDialog::cmdSave_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &DetailDialog::cmdExit_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdExit);
+    QHBoxLayout* buttons = SaveExitRow(cmdSave, cmdExit);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabSetup);
     outer->addLayout(buttons);

@@ -1,5 +1,6 @@
 #include "admin/frmUserDetail.h"
 
+#include "platform/ui/PasswordEcho.h"
 #include "shell/common/PasswordHash.h"
 #include "shell/common/modPublicVar.h"
 
@@ -8,22 +9,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-
-// Password boxes echo "*" whatever the style's own mask character is.
-class StarPasswordStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 constexpr int NameCap = 30;
 constexpr int FullNameCap = 50;
@@ -44,12 +33,8 @@ frmUserDetail::frmUserDetail(QWidget* parent) : DetailDialog(parent) {
     txtOldPassword = box(QStringLiteral("txtOldPassword"));
     txtNewPassword = box(QStringLiteral("txtNewPassword"));
     txtConfirmPassword = box(QStringLiteral("txtConfirmPassword"));
-    for (QLineEdit* p : {txtOldPassword, txtNewPassword, txtConfirmPassword}) {
-        p->setEchoMode(QLineEdit::Password);
-        auto* style = new StarPasswordStyle;
-        style->setParent(p);
-        p->setStyle(style);
-    }
+    for (QLineEdit* p : {txtOldPassword, txtNewPassword, txtConfirmPassword})
+        SetStarEcho(p);
     chkAdmin = new QCheckBox(QStringLiteral("ผู้ดูแลระบบ"), this);
     chkAdmin->setObjectName(QStringLiteral("chkAdmin"));
 
@@ -67,16 +52,7 @@ frmUserDetail::frmUserDetail(QWidget* parent) : DetailDialog(parent) {
     }
     grid->addWidget(chkAdmin, int(rows.size()), 1);
 
-    cmdSave = new QPushButton(QStringLiteral("&บันทึกข้อมูล F8"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit = new QPushButton(QStringLiteral("&ปิดหน้าจอ Esc"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    connect(cmdSave, &QPushButton::clicked, this, &DetailDialog::cmdSave_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &DetailDialog::cmdExit_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdExit);
+    QHBoxLayout* buttons = SaveExitRow(cmdSave, cmdExit);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(grid);
     outer->addLayout(buttons);

@@ -29,16 +29,7 @@ frmPostCodeDetail::frmPostCodeDetail(QWidget* parent) : DetailDialog(parent) {
     form->addRow(QStringLiteral("ตำบล/แขวง :"), txtTambol);
     form->addRow(QStringLiteral("รหัสไปรษณีย์ :"), txtPostCode);
 
-    cmdSave = new QPushButton(QStringLiteral("&บันทึกข้อมูล F8"), this);
-    cmdSave->setObjectName(QStringLiteral("cmdSave"));
-    cmdExit = new QPushButton(QStringLiteral("&ปิดหน้าจอ Esc"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    connect(cmdSave, &QPushButton::clicked, this, &DetailDialog::cmdSave_Click);
-    connect(cmdExit, &QPushButton::clicked, this, &DetailDialog::cmdExit_Click);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSave);
-    buttons->addWidget(cmdExit);
+    QHBoxLayout* buttons = SaveExitRow(cmdSave, cmdExit);
     auto* outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addLayout(buttons);

@@ -7,6 +7,8 @@
 #include "shell/common/modPublicVar.h"
 
 #include <QComboBox>
+#include <QPushButton>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
@@ -97,6 +99,20 @@ void DetailDialog::WatchControls() {
     for (QWidget* w : findChildren<QWidget*>())
         if (w->window() == this)
             w->installEventFilter(this);
+}
+
+QHBoxLayout* DetailDialog::SaveExitRow(QPushButton*& save, QPushButton*& exit) {
+    save = new QPushButton(QStringLiteral("&บันทึกข้อมูล F8"), this);
+    save->setObjectName(QStringLiteral("cmdSave"));
+    exit = new QPushButton(QStringLiteral("&ปิดหน้าจอ Esc"), this);
+    exit->setObjectName(QStringLiteral("cmdExit"));
+    connect(save, &QPushButton::clicked, this, &DetailDialog::cmdSave_Click);
+    connect(exit, &QPushButton::clicked, this, &DetailDialog::cmdExit_Click);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(save);
+    row->addWidget(exit);
+    return row;
 }
 
 Connection* DetailDialog::SaveConnection() const {

@@ -70,6 +70,8 @@
 #include <QSize>
 
 class QComboBox;
+class QHBoxLayout;
+class QPushButton;
 class QLineEdit;
 
 // Leading and trailing blanks (U+0020) removed; tabs and line breaks are kept (a memo keeps
@@ -136,6 +138,10 @@ protected:
     virtual bool CheckData() { return true; }
     virtual int SetupNewData(Connection& conn) = 0;
     virtual void SaveData(Connection& conn) = 0;
+
+    // The row of the two usual buttons, right-aligned: cmdSave "&บันทึกข้อมูล F8" (saves) and
+    // cmdExit "&ปิดหน้าจอ Esc" (closes without writing).
+    QHBoxLayout* SaveExitRow(QPushButton*& save, QPushButton*& exit);
 
     // The database the save writes (the main database unless a dialog keeps its rows elsewhere).
     virtual Connection* SaveConnection() const;

@@ -5,6 +5,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PasswordEcho.h"
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/ThaiDate.h"
 #include "platform/ui/Twips.h"
@@ -33,17 +34,6 @@
 #include <exception>
 
 namespace {
-
-// Shows each password character as "*" whatever the desktop style would draw.
-class StarPasswordStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_LineEdit_PasswordCharacter)
-            return '*';
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
 
 QLineEdit* MakeBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
@@ -98,10 +88,7 @@ frmLogin::frmLogin(QWidget* parent)
     fraLogin->setObjectName(QStringLiteral("fraLogin"));
     txtUserName = MakeBox(fraLogin, QStringLiteral("txtUserName"));
     txtPassword = MakeBox(fraLogin, QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    auto* starStyle = new StarPasswordStyle;
-    starStyle->setParent(txtPassword);
-    txtPassword->setStyle(starStyle);
+    SetStarEcho(txtPassword);
     auto* loginGrid = new QGridLayout(fraLogin);
     loginGrid->addWidget(MakeLabel(fraLogin, QStringLiteral("lblData_0"), QStringLiteral("ชื่อผู้ใช้งาน")), 0, 0);
     loginGrid->addWidget(txtUserName, 0, 1);
