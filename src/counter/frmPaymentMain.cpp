@@ -981,22 +981,30 @@ void frmPaymentMain::SetupSGGRidPublic() {
     g->SetColumnMaxLength(BillCol::PublicOwner, 100);
     g->SetColumnMaxLength(BillCol::PayPublic, 9);
 
-    connect(g, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
-    connect(g, &SGGrid::FocusLost, this, [this] { Guarded([this] { UpdateRowDataPublic(); }); });
-    connect(g, &SGGrid::KeyDown, this, [this](QKeyEvent* e, bool*) {
-        m_gridRow = SGGridPublic->CurrentRow();
-        if (IsEnter(e))
-            Guarded([this] { UpdateRowDataPublic(); });
+    ConnectLookupGrid(g, BillCol::ServiceName, [this] { UpdateRowDataPublic(); }, [this] {
+        LookupBillService();
+        SetBillNumberCaption();
     });
     connect(g, &SGGrid::KeyTyped, this, &frmPaymentMain::OnPublicKeyTyped);
-    connect(g, &SGGrid::CellChanged, this, [this](int row, int col) {
+}
+
+void frmPaymentMain::ConnectLookupGrid(SGGrid* g, int lookupCol, std::function<void()> update,
+                                       std::function<void()> lookup) {
+    connect(g, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
+    connect(g, &SGGrid::FocusLost, this, [update] { Guarded(update); });
+    connect(g, &SGGrid::KeyDown, this, [this, g, update](QKeyEvent* e, bool*) {
+        m_gridRow = g->CurrentRow();
+        if (IsEnter(e))
+            Guarded(update);
+    });
+    // A choice in the look-up column's list finds its row, stores the line and moves on.
+    connect(g, &SGGrid::CellChanged, this, [this, lookupCol, update, lookup](int row, int col) {
         m_gridRow = row;
-        if (col != BillCol::ServiceName)
+        if (col != lookupCol)
             return;
-        Guarded([this] {
-            LookupBillService();
-            SetBillNumberCaption();
-            UpdateRowDataPublic();
+        Guarded([&] {
+            lookup();
+            update();
         });
         SendKeys(QStringLiteral("{RIGHT}"));
     });
@@ -1153,24 +1161,8 @@ void frmPaymentMain::SetupSGGRidBank() {
     g->SetColumnMaxLength(BankCol::BankBranch, 70);
     g->SetColumnMaxLength(BankCol::PayBank, 9);
 
-    connect(g, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
-    connect(g, &SGGrid::FocusLost, this, [this] { Guarded([this] { UpdateRowDataBank(); }); });
-    connect(g, &SGGrid::KeyDown, this, [this](QKeyEvent* e, bool*) {
-        m_gridRow = SGGridBank->CurrentRow();
-        if (IsEnter(e))
-            Guarded([this] { UpdateRowDataBank(); });
-    });
+    ConnectLookupGrid(g, BankCol::BankName, [this] { UpdateRowDataBank(); }, [this] { LookupBankService(); });
     connect(g, &SGGrid::KeyTyped, this, &frmPaymentMain::OnBankKeyTyped);
-    connect(g, &SGGrid::CellChanged, this, [this](int row, int col) {
-        m_gridRow = row;
-        if (col != BankCol::BankName)
-            return;
-        Guarded([this] {
-            LookupBankService();
-            UpdateRowDataBank();
-        });
-        SendKeys(QStringLiteral("{RIGHT}"));
-    });
 }
 
 void frmPaymentMain::SetupBankList() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The counter: one customer's transaction (one receipt) built from postal items, bills, bank
 // transfers and goods in four grids, the running total, and the pay that hands the total to the
 // tender and saves. The rules live in PaymentDraft and PaymentStore; this window keeps the grids,
@@ -117,6 +119,9 @@ private:
     void RecordToSGGRidPost();
     // Bills.
     void SetupSGGRidPublic();
+    // The events the bill and bank grids answer alike: the current row kept, the line stored on
+    // Enter and when the grid loses the focus, and a choice in the look-up column's list.
+    void ConnectLookupGrid(SGGrid* g, int lookupCol, std::function<void()> update, std::function<void()> lookup);
     void SetupPublicGroup();
     void RecordToSGGRidPublic();
     bool AddPublicToGrid();
