@@ -1,5 +1,6 @@
 #include "rates/frmPostOfficeDetail.h"
 
+#include "rates/RateDialogWidgets.h"
 #include "rates/frmPostOfficeMain.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
@@ -16,22 +17,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-template <class T> T* Named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QLineEdit* AmountBox(const QString& name) {
-    auto* box = Named(new QLineEdit, name);
-    box->setAlignment(Qt::AlignRight);
-    box->setStyleSheet(QStringLiteral("color: blue;"));
-    return box;
-}
-
-} // namespace
 
 frmPostOfficeDetail::frmPostOfficeDetail(QWidget* parent) : DetailDialog(parent) {
     setObjectName(QStringLiteral("frmPostOfficeDetail"));

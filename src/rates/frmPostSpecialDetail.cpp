@@ -1,5 +1,6 @@
 #include "rates/frmPostSpecialDetail.h"
 
+#include "rates/RateDialogWidgets.h"
 #include "rates/frmPostSpecialMain.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
@@ -17,22 +18,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class T> T* Named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-QLineEdit* FeeBox(const QString& name) {
-    auto* box = Named(new QLineEdit, name);
-    box->setAlignment(Qt::AlignRight);
-    box->setStyleSheet(QStringLiteral("color: blue;"));
-    return box;
-}
-
-} // namespace
-
 frmPostSpecialDetail::frmPostSpecialDetail(QWidget* parent) : DetailDialog(parent) {
     setObjectName(QStringLiteral("frmPostSpecialDetail"));
     setWindowTitle(QStringLiteral("ข้อมูลบริการพิเศษไปรษณีย์"));
@@ -47,9 +32,9 @@ frmPostSpecialDetail::frmPostSpecialDetail(QWidget* parent) : DetailDialog(paren
     chkDomestic->setVisible(false);
     optFee[0] = Named(new QRadioButton(QStringLiteral("ค่าบริการ (ปณท.)")), QStringLiteral("optFee(0)"));
     optFee[1] = Named(new QRadioButton(QStringLiteral("ค่าบริการ (กิจการ)")), QStringLiteral("optFee(1)"));
-    txtFeePost = FeeBox(QStringLiteral("txtFeePost"));
-    txtFeeOwn = FeeBox(QStringLiteral("txtFeeOwn"));
-    txtFeeCharge = FeeBox(QStringLiteral("txtFeeCharge"));
+    txtFeePost = AmountBox(QStringLiteral("txtFeePost"));
+    txtFeeOwn = AmountBox(QStringLiteral("txtFeeOwn"));
+    txtFeeCharge = AmountBox(QStringLiteral("txtFeeCharge"));
     chkVatInclude = Named(new QCheckBox(QStringLiteral("รวมภาษี")), QStringLiteral("chkVatInclude"));
     cmdSave = Named(new QPushButton(QStringLiteral("&บันทึกข้อมูล F8")), QStringLiteral("cmdSave"));
     cmdExit = Named(new QPushButton(QStringLiteral("&ปิดหน้าจอ Esc")), QStringLiteral("cmdExit"));

@@ -1,5 +1,6 @@
 #include "rates/frmServiceDetail.h"
 
+#include "rates/RateDialogWidgets.h"
 #include "rates/RateCore.h"
 #include "shell/common/modPublicVar.h"
 
@@ -11,15 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <class T> T* Named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-} // namespace
 
 frmServiceDetail::frmServiceDetail(QWidget* parent) : DetailDialog(parent) {
     setObjectName(QStringLiteral("frmServiceDetail"));
