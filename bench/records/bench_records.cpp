@@ -9,6 +9,7 @@
 // (with its bound values); the bare time is that statement run again straight through the SQLite
 // API, every row stepped and every column read. Times are medians of several runs after one warm-up.
 
+#include "BenchDatabase.h"
 #include "StatementTiming.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
@@ -310,23 +311,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    try {
-        MainConnection = std::make_unique<Connection>();
-        MainConnection->Open(dbPath);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "bench_records: %s\n", qPrintable(e.Description));
+    if (!OpenBenchDatabase(dbPath, "bench_records"))
         return 1;
-    }
-    // The clerk logs in on the shop's last working day of the file, as its business date.
-    const QDate last = QDate::fromString(
-        MainConnection->Scalar(QStringLiteral("SELECT MAX(DatePayment) FROM tbl_SV_Payment")).toString(),
-        Qt::ISODate);
-    if (!last.isValid()) {
-        std::fprintf(stderr, "bench_records: %s holds no transactions\n", qPrintable(dbPath));
-        return 1;
-    }
-    Clock::SetBusinessDate(last);
-    CurrentUserPK = 1;
+    const QDate last = Clock::BusinessDate();
     MessageBox::SetTestMode(true);
     RegisterRecordsForms();
 

@@ -9,6 +9,7 @@
 // the same texts, lines and bars (the same libzint call) at the same places, page by page, into a
 // QPdfWriter. Medians after one warm-up; target 1.5 times the bare time.
 
+#include "BenchDatabase.h"
 #include "StatementTiming.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportBarcode.h"
@@ -94,11 +95,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     MessageBox::SetTestMode(true);
-    MainConnection = std::make_unique<Connection>();
-    MainConnection->Open(dbPath);
-    const QDate last = QDate::fromString(
-        MainConnection->Scalar(QStringLiteral("SELECT max(DatePayment) FROM tbl_SV_Payment")).toString(), Qt::ISODate);
-    Clock::SetBusinessDate(last);
+    if (!OpenBenchDatabase(dbPath, "bench_slips"))
+        return 1;
+    const QDate last = Clock::BusinessDate();
     QTemporaryDir dir;
 
     struct Step {

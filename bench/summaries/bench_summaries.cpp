@@ -10,6 +10,7 @@
 // column read. Target of each step: within twice the bare time, or the bare time and 10 ms,
 // whichever is larger. Times are medians of several runs after one warm-up.
 
+#include "BenchDatabase.h"
 #include "StatementTiming.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
@@ -273,23 +274,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    try {
-        MainConnection = std::make_unique<Connection>();
-        MainConnection->Open(dbPath);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "bench_summaries: %s\n", qPrintable(e.Description));
+    if (!OpenBenchDatabase(dbPath, "bench_summaries"))
         return 1;
-    }
-    // The clerk logs in on the shop's last working day of the file, as its business date.
-    const QDate last = QDate::fromString(
-        MainConnection->Scalar(QStringLiteral("SELECT MAX(DatePayment) FROM tbl_SV_Payment")).toString(),
-        Qt::ISODate);
-    if (!last.isValid()) {
-        std::fprintf(stderr, "bench_summaries: %s holds no transactions\n", qPrintable(dbPath));
-        return 1;
-    }
-    Clock::SetBusinessDate(last);
-    CurrentUserPK = 1;
+    const QDate last = Clock::BusinessDate();
     MessageBox::SetTestMode(true);
     RegisterReportsForms();
 
