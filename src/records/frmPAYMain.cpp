@@ -6,7 +6,10 @@
 #include "shell/common/modPublicVar.h"
 
 #include <QHash>
-#include <QPair>
+
+#include <limits>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -130,20 +133,36 @@ void CustomerHeadings(QVector<QVector<QVariant>>& rows) {
         QString text;
         bool same = true;
     };
-    QHash<QPair<QString, QString>, Group> groups;
-    auto keyOf = [&](const QVector<QVariant>& row) {
-        return qMakePair(row[dayCol].toString(), row[headingCol].toString());
+    // A customer group is the day cell's value with the name (a day without a date keeps its
+    // text): the day is compared as the cell holds it, never formatted for each row.
+    struct Key {
+        qint64 day;
+        QString dayText;
+        QString name;
+        bool operator==(const Key& o) const { return day == o.day && dayText == o.dayText && name == o.name; }
     };
+    struct KeyHash {
+        size_t operator()(const Key& k) const { return qHashMulti(0, k.day, k.dayText, k.name); }
+    };
+    auto keyOf = [](const QVector<QVariant>& row) {
+        const QVariant& day = row[dayCol];
+        const bool isDate = day.typeId() == QMetaType::QDate;
+        return Key{isDate ? day.toDate().toJulianDay() : std::numeric_limits<qint64>::min(),
+                   isDate ? QString() : day.toString(), row[headingCol].toString()};
+    };
+    std::unordered_map<Key, Group, KeyHash> groups;
+    std::vector<Group*> groupOfRow;
+    groupOfRow.reserve(size_t(rows.size()));
     for (const QVector<QVariant>& row : rows) {
         const QString text = row[customerCol].toString();
-        auto it = groups.find(keyOf(row));
-        if (it == groups.end())
-            groups.insert(keyOf(row), Group{text, true});
-        else if (it->same && it->text != text)
-            it->same = false;
+        auto [it, added] = groups.try_emplace(keyOf(row), Group{text, true});
+        if (!added && it->second.same && it->second.text != text)
+            it->second.same = false;
+        groupOfRow.push_back(&it->second);
     }
-    for (QVector<QVariant>& row : rows) {
-        const Group& g = groups[keyOf(row)];
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QVector<QVariant>& row = rows[i];
+        const Group& g = *groupOfRow[size_t(i)];
         row[headingCol] = g.same ? g.text : row[headingCol].toString() + QStringLiteral(" : ");
     }
 }

@@ -13,7 +13,41 @@ private Q_SLOTS:
     void thaiCollationOrdersByDictionary();
     void nextKeyFollowsLastKey();
     void errorHoldsNoStatement();
+    void rowsHandedOnAsRead();
 };
+
+// Each row reaches the caller in order with its own values, and a statement that fails part way
+// throws after the rows read before the failure, never reporting them as the whole list.
+void TestDb::rowsHandedOnAsRead() {
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE t (k INTEGER, name TEXT, amount REAL)"));
+    c.Execute(QStringLiteral("INSERT INTO t VALUES (1, 'ก', 1.5), (2, NULL, 2.25), (3, 'ค', NULL)"));
+    QStringList seen;
+    const qsizetype n =
+        c.ForEachRow(QStringLiteral("SELECT k, name, amount FROM t WHERE k >= ? ORDER BY k"), {1},
+                     [&](const QVector<QVariant>& row) {
+                         seen << QStringLiteral("%1|%2|%3|%4")
+                                     .arg(row[0].toLongLong())
+                                     .arg(row[1].toString())
+                                     .arg(row[1].isNull() ? 1 : 0)
+                                     .arg(row[2].isNull() ? QStringLiteral("-") : row[2].toString());
+                     });
+    QCOMPARE(n, qsizetype(3));
+    QCOMPARE(seen, QStringList({"1|ก|0|1.5", "2||1|2.25", "3|ค|0|-"}));
+
+    c.Execute(QStringLiteral("INSERT INTO t VALUES (4, 'ง', -9223372036854775808)"));
+    int handed = 0;
+    try {
+        c.ForEachRow(QStringLiteral("SELECT k, abs(CAST(amount AS INTEGER)) FROM t"), {},
+                     [&](const QVector<QVariant>&) { ++handed; });
+        QFAIL("a statement failing part way reported success");
+    } catch (const DbError& e) {
+        QVERIFY(!e.Description.isEmpty());
+    }
+    QCOMPARE(handed, 3);
+}
 
 void TestDb::errorHoldsNoStatement() {
     QTemporaryDir dir;

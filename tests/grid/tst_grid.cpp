@@ -75,6 +75,7 @@ private slots:
     void groupRowIsNoDataRow();
     void sortByMoney();
     void bulkFill();
+    void layoutInsideABatch();
     void updateOnGroupedGrid();
     void exportWritesXlsx();
     void exportFailureReported();
@@ -652,6 +653,42 @@ void tst_Grid::bulkFill() {
     QCOMPARE(g.Groups(0).first().sums[0].Raw(), qint64(1000 * 100));
     QCOMPARE(g.GroupFooterTexts().last(), QStringLiteral("500.00"));
     QCOMPARE(g.CellText(1, n), QString::number(n));
+}
+
+// A list lays out its columns and fills its rows inside batches: what was set meanwhile reaches
+// the view when the batch ends, and a refill keeps the view's columns and open groups.
+void tst_Grid::layoutInsideABatch() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    auto* view = qobject_cast<QTreeView*>(s.view());
+    QVERIFY(view);
+    FillDays(g);
+    for (int pass = 0; pass < 2; ++pass) {
+        g.BeginUpdate();
+        g.RemoveAllColumns();
+        g.AddColumn("PK", "PaymentPK", 0);
+        g.AddColumn("PaymentID", "เลขที่ใบเสร็จ", 3000);
+        g.AddColumn("DatePayment", "วันที่ทำรายการ", 2000);
+        g.AddColumn("TotalAmount", "รวมเป็นเงิน");
+        g.SetColumnHidden(1, true);
+        g.SetColumnWidth(4, 1200);
+        g.SetColumnFormat(4, SGColumnFormat::Money);
+        g.EndUpdate();
+        QVERIFY(view->isColumnHidden(1));
+        QVERIFY(!view->isColumnHidden(2));
+        QCOMPARE(view->columnWidth(2), 200);
+        QCOMPARE(view->columnWidth(4), 80);
+
+        g.BeginUpdate();
+        g.SetRows({{1, "R-2", QDate(2026, 12, 26), "1.00"}, {2, "R-1", QDate(2026, 12, 25), "2.00"}});
+        g.SetGroupBy({3});
+        g.SetColumnHidden(3, true);
+        g.EndUpdate();
+        QVERIFY(view->isColumnHidden(3));
+        QCOMPARE(view->columnWidth(2), 200);
+        QCOMPARE(g.VisibleRowCount(), 4); // both groups open
+        g.CollapseAll();
+    }
 }
 
 void tst_Grid::updateOnGroupedGrid() {

@@ -231,6 +231,27 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
     return Recordset(std::move(fields), std::move(rows));
 }
 
+qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
+                                 const std::function<void(const QVector<QVariant>& row)>& each) {
+    sqlite3_stmt* st = Prepare(sql, params);
+    if (!st)
+        return 0;
+    StmtGuard g{st};
+    const int n = sqlite3_column_count(st);
+    QVector<QVariant> row(n);
+    qsizetype count = 0;
+    int s;
+    while ((s = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i)
+            row[i] = Column(st, i);
+        each(row);
+        ++count;
+    }
+    if (s != SQLITE_DONE)
+        Fail(s, sql.left(200));
+    return count;
+}
+
 QVariant Connection::Scalar(const QString& sql, const QVariantList& params) {
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -38,6 +39,11 @@ public:
     // number of rows changed by the last one.
     int Execute(const QString& sql, const QVariantList& params = {});
     Recordset Query(const QString& sql, const QVariantList& params = {});
+    // Runs a query and hands each row to each as it is read, without keeping the rows (a long
+    // list is turned into its cells as it comes). The row's storage is reused for the next row.
+    // Returns the number of rows.
+    qsizetype ForEachRow(const QString& sql, const QVariantList& params,
+                         const std::function<void(const QVector<QVariant>& row)>& each);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
 

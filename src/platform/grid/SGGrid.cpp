@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,14 +63,20 @@ SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
 
     // These run after the view has taken the change in.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this, saved, FirstCell] {
-        for (int c = 0; c <= m_model->ColumnCount(); ++c) {
-            const SGColumn* col = m_model->Column(c);
-            if (c == 0) {
-                m_view->setColumnWidth(0, Px(m_model->headerColumnTwips));
-                continue;
+        {
+            // The header forgot its sections in the reset. Their sizes are set quietly: each
+            // resize would otherwise have the view lay out and repaint its columns once more
+            // after the list is shown. The one layout and repaint follow below.
+            const QSignalBlocker quietHeader(m_view->header());
+            for (int c = 0; c <= m_model->ColumnCount(); ++c) {
+                const SGColumn* col = m_model->Column(c);
+                if (c == 0) {
+                    m_view->setColumnWidth(0, Px(m_model->headerColumnTwips));
+                    continue;
+                }
+                m_view->setColumnHidden(c, col->hidden);
+                m_view->setColumnWidth(c, Px(col->widthTwips < 0 ? DefaultWidthTwips : col->widthTwips));
             }
-            m_view->setColumnHidden(c, col->hidden);
-            m_view->setColumnWidth(c, Px(col->widthTwips < 0 ? DefaultWidthTwips : col->widthTwips));
         }
         m_view->expandAll();
         const int row = std::min(saved->first, m_model->RowCount());
@@ -187,15 +194,19 @@ QString SGGrid::ColumnCaption(int col) const {
     return c ? c->caption : QString();
 }
 
+// Inside a batch the view still shows the columns from before it: column settings go to the model
+// only, and the view takes them all in once when the batch ends (the reset handler above).
 void SGGrid::SetColumnWidth(int col, int widthTwips) {
     if (col == 0) {
         m_model->headerColumnTwips = widthTwips < 0 ? 600 : widthTwips;
-        m_view->setColumnWidth(0, Px(m_model->headerColumnTwips));
+        if (!m_model->InUpdate())
+            m_view->setColumnWidth(0, Px(m_model->headerColumnTwips));
         return;
     }
     if (SGColumn* c = m_model->Column(col)) {
         c->widthTwips = widthTwips;
-        m_view->setColumnWidth(col, Px(widthTwips < 0 ? DefaultWidthTwips : widthTwips));
+        if (!m_model->InUpdate())
+            m_view->setColumnWidth(col, Px(widthTwips < 0 ? DefaultWidthTwips : widthTwips));
     }
 }
 
@@ -211,6 +222,8 @@ int SGGrid::ColumnWidth(int col) const {
 void SGGrid::SetColumnHidden(int col, bool hidden) {
     if (SGColumn* c = m_model->Column(col)) {
         c->hidden = hidden;
+        if (m_model->InUpdate())
+            return;
         m_view->setColumnHidden(col, hidden);
         m_view->viewport()->update();
     }
@@ -429,10 +442,10 @@ void SGGrid::Clear() {
     SetRowCount(0);
 }
 
-void SGGrid::SetRows(const QVector<QVector<QVariant>>& rows) {
+void SGGrid::SetRows(QVector<QVector<QVariant>> rows) {
     if (m_view->Editing())
         m_view->Delegate()->Finish(false);
-    m_model->SetRows(rows);
+    m_model->SetRows(std::move(rows));
 }
 
 void SGGrid::BeginUpdate() {

@@ -134,7 +134,7 @@ public:
     // Removes every row (columns stay).
     void Clear();
     // Replaces every row at once: rows[i][j] goes to data row i+1, column j+1 (fast bulk fill).
-    void SetRows(const QVector<QVector<QVariant>>& rows);
+    void SetRows(QVector<QVector<QVariant>> rows);
     // Between BeginUpdate and EndUpdate cell writes do not repaint or regroup (nesting allowed);
     // rows added inside an update cannot be made current until it ends.
     void BeginUpdate();

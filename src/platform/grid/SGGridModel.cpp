@@ -494,14 +494,16 @@ void SGGridModel::RemoveRow(int row) {
         Rebuild();
 }
 
-void SGGridModel::SetRows(const QVector<QVector<QVariant>>& rows) {
+void SGGridModel::SetRows(QVector<QVector<QVariant>> rows) {
     BeginUpdate();
     m_rows.clear();
     m_rows.resize(size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QVector<QVariant>& cells = m_rows[size_t(i)].cells;
-        cells = rows[i];
-        cells.resize(m_cols.size());
+        cells = std::move(rows[i]);
+        // Resizing a vector that is still shared copies it, even to the same size.
+        if (cells.size() != m_cols.size())
+            cells.resize(m_cols.size());
     }
     m_resetPending = true;
     EndUpdate();
@@ -738,32 +740,47 @@ void SGGridModel::BuildTree() {
             const SGColumn* c = Column(col);
             return c ? SGValues::DisplayText(m_rows[size_t(row0)].cells[col - 1], c->format) : QString();
         };
+        // Rows mostly come sorted by their groups: a row whose grouped cell holds the same value
+        // as the row before belongs to the same group (the same value shows the same text), so
+        // only the first row of each run is formatted and looked up.
+        auto sameAsBefore = [&](int level, int r) {
+            const int col = m_levels[level].col;
+            if (r == 0 || col < 1 || col > ColumnCount())
+                return false;
+            const QVariant& now = m_rows[size_t(r)].cells[col - 1];
+            const QVariant& before = m_rows[size_t(r - 1)].cells[col - 1];
+            return now.typeId() == before.typeId() && now == before;
+        };
+        int p0 = -1, p1 = -1;
         for (int r = 0; r < RowCount(); ++r) {
             if (levels == 0)
                 break;
-            const QString k0 = keyOf(0, r);
-            auto it = topByKey.constFind(k0);
-            int p0;
-            if (it == topByKey.constEnd()) {
-                p0 = newGroup(0, -1, r);
-                topByKey.insert(k0, p0);
-                top.push_back(p0);
-            } else {
-                p0 = it.value();
+            const bool sameTop = p0 >= 0 && sameAsBefore(0, r);
+            if (!sameTop) {
+                const QString k0 = keyOf(0, r);
+                auto it = topByKey.constFind(k0);
+                if (it == topByKey.constEnd()) {
+                    p0 = newGroup(0, -1, r);
+                    topByKey.insert(k0, p0);
+                    top.push_back(p0);
+                } else {
+                    p0 = it.value();
+                }
             }
             if (levels == 1) {
                 pend[size_t(p0)].rows.push_back(r);
                 continue;
             }
-            const QString k1 = keyOf(1, r);
-            auto it1 = pend[size_t(p0)].childByKey.constFind(k1);
-            int p1;
-            if (it1 == pend[size_t(p0)].childByKey.constEnd()) {
-                p1 = newGroup(1, pend[size_t(p0)].group, r);
-                pend[size_t(p0)].childByKey.insert(k1, p1);
-                pend[size_t(p0)].children.push_back(p1);
-            } else {
-                p1 = it1.value();
+            if (!sameTop || p1 < 0 || !sameAsBefore(1, r)) {
+                const QString k1 = keyOf(1, r);
+                auto it1 = pend[size_t(p0)].childByKey.constFind(k1);
+                if (it1 == pend[size_t(p0)].childByKey.constEnd()) {
+                    p1 = newGroup(1, pend[size_t(p0)].group, r);
+                    pend[size_t(p0)].childByKey.insert(k1, p1);
+                    pend[size_t(p0)].children.push_back(p1);
+                } else {
+                    p1 = it1.value();
+                }
             }
             pend[size_t(p1)].rows.push_back(r);
         }

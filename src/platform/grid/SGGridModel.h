@@ -101,7 +101,7 @@ public:
     void SetRowCount(int n);
     int AppendRow();
     void RemoveRow(int row);
-    void SetRows(const QVector<QVector<QVariant>>& rows);
+    void SetRows(QVector<QVector<QVariant>> rows);
     QVariant Value(int col, int row) const;
     QString Text(int col, int row) const;
     void SetValue(int col, int row, const QVariant& value);

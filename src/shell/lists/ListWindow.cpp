@@ -462,6 +462,9 @@ void ListWindow::OnDateChanged() {
 // ---- grid ----
 
 void ListWindow::SetupView(const ListView& v) {
+    // One model reset for the whole layout: the view measures its headings once, not once for
+    // each column added.
+    GridBatch batch(m_grid);
     ApplyListGridLook(m_grid);
     m_grid->SetReadOnly(!v.editable);
     m_grid->SetRowCount(0);
@@ -526,10 +529,15 @@ bool ListWindow::FillQuery(const ListQuery& q,
                            const std::function<void(QVector<QVector<QVariant>>&)>& finishRows) {
     SharedRecordset = Recordset();
     SharedSQL = q.sql;
+    // Each row becomes its cells as it is read: the query's own rows are never all held.
+    QVector<QVector<QVariant>> rows;
     try {
-        SharedRecordset = DataConnection().Query(SharedSQL, q.params);
+        DayCache days;
+        DataConnection().ForEachRow(SharedSQL, q.params,
+                                    [&](const QVector<QVariant>& r) { rows.push_back(row(r, days)); });
     } catch (const DbError& e) {
         // Never a stale or partial list: the grid stays empty and the count reads 0.
+        rows.clear();
         m_grid->Clear();
         if (m_count)
             m_count->setText(CountLabelText(0));
@@ -537,25 +545,16 @@ bool ListWindow::FillQuery(const ListQuery& q,
         return false;
     }
     if (m_count)
-        m_count->setText(CountLabelText(SharedRecordset.RecordCount()));
-    {
-        // One batch: the grid regroups and sums once, when the batch ends.
-        GridBatch batch(m_grid);
-        m_grid->SetHeadingHeight(420);
-        m_grid->SetColumnWidth(0, 0);
-        QVector<QVector<QVariant>> rows;
-        rows.reserve(SharedRecordset.RecordCount());
-        DayCache days;
-        for (const QVector<QVariant>& r : SharedRecordset.Rows())
-            rows.push_back(row(r, days));
-        if (finishRows)
-            finishRows(rows);
-        m_grid->SetRows(rows);
-        SharedRecordset = Recordset();
-        if (arrange)
-            arrange(m_grid);
-    }
-    m_grid->ExpandAll();
+        m_count->setText(CountLabelText(int(rows.size())));
+    // One batch: the grid regroups, sums and expands every group once, when the batch ends.
+    GridBatch batch(m_grid);
+    m_grid->SetHeadingHeight(420);
+    m_grid->SetColumnWidth(0, 0);
+    if (finishRows)
+        finishRows(rows);
+    m_grid->SetRows(std::move(rows));
+    if (arrange)
+        arrange(m_grid);
     return true;
 }
 
