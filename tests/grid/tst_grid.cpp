@@ -1,4 +1,5 @@
 #include "platform/grid/SGGrid.h"
+#include "platform/grid/SGGridText.h"
 #include "platform/grid/SGGridValues.h"
 
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -51,6 +53,37 @@ void FillDays(SGGrid& g) {
     g.SetRows(rows);
 }
 
+// The stock item paint, at the grid's row height, to compare the grid's own paint with.
+class StockDelegate : public QStyledItemDelegate {
+public:
+    explicit StockDelegate(int height) : m_height(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+    }
+
+private:
+    int m_height;
+};
+
+// What the view paints inside the cell of data row row, column col.
+QImage CellImage(QTreeView* view, int col, int row) {
+    const QImage all = view->viewport()->grab().toImage();
+    return all.copy(view->visualRect(view->model()->index(row - 1, col)));
+}
+
+// The right-most column of img in which anything differs from the background (the colour of
+// the right-most column on the same line); -1 when nothing is drawn.
+int InkRight(const QImage& img) {
+    int right = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb back = img.pixel(img.width() - 1, y);
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != back)
+                right = std::max(right, x);
+    }
+    return right;
+}
+
 } // namespace
 
 class tst_Grid : public QObject {
@@ -81,6 +114,12 @@ private slots:
     void exportFailureReported();
     void forceXlsxSuffix_data();
     void forceXlsxSuffix();
+    void cellsPaintAsTheStyle_data();
+    void cellsPaintAsTheStyle();
+    void longTextElidedInsideItsCell();
+    void changedTextPaintedAfresh();
+    void groupRowTextElided();
+    void textCacheElidesAndStaysBounded();
 };
 
 void tst_Grid::numberingFromOne() {
@@ -795,3 +834,164 @@ void tst_Grid::forceXlsxSuffix() {
 
 QTEST_MAIN(tst_Grid)
 #include "tst_grid.moc"
+
+void tst_Grid::cellsPaintAsTheStyle_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("widthTwips");
+    QTest::addColumn<bool>("styled");
+    QTest::addColumn<bool>("selected");
+    const int left = int(SGAlign::Left), right = int(SGAlign::Right), centre = int(SGAlign::Center);
+    QTest::newRow("plain left") << "RC-69549976" << left << 2000 << false << false;
+    QTest::newRow("Thai marks above and below") << "ผู้ใช้บริการ ฤๅษี ญี่ปุ่น" << left << 3000 << false << false;
+    QTest::newRow("money right") << "1,240.00" << right << 1500 << false << false;
+    QTest::newRow("centred") << "ยังไม่นำส่ง" << centre << 2000 << false << false;
+    QTest::newRow("too wide, elided")
+        << "ลูกค้าทั่วไป สมชาย พงษ์พันธ์ 089-792-8261" << left << 1200 << false << false;
+    QTest::newRow("too wide, right") << "12,345,678.00" << right << 700 << false << false;
+    QTest::newRow("styled row") << "สุดารัตน์" << left << 2000 << true << false;
+    QTest::newRow("selected") << "ชัยมงคล 1,000.00" << right << 2000 << false << true;
+    QTest::newRow("selected, styled") << "ชัยมงคล" << left << 2000 << true << true;
+}
+
+// The grid draws its cells itself (the texts laid out once); what it draws must be what the
+// style's item paint draws: background, highlight, colours, font, alignment, margins, elision.
+void tst_Grid::cellsPaintAsTheStyle() {
+    QFETCH(QString, text);
+    QFETCH(int, align);
+    QFETCH(int, widthTwips);
+    QFETCH(bool, styled);
+    QFETCH(bool, selected);
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("A", "A", widthTwips);
+    g.AddColumn("B", "B", 1500);
+    g.SetColumnAlignment(1, SGAlign(align));
+    g.SetRows({{text, "x"}, {text, "y"}});
+    if (styled) {
+        SGStyle st;
+        st.backColor = QColor(255, 255, 192);
+        st.foreColor = QColor(128, 0, 0);
+        st.bold = true;
+        g.SetRowStyle(2, st);
+    }
+    // The selected cell is not the current one (that one keeps the style's focus frame).
+    g.SetRowSelection(true);
+    g.SetCurrentCell(2, selected ? 2 : 1);
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    const QImage ours = CellImage(view, 1, 2);
+    QAbstractItemDelegate* own = view->itemDelegate();
+    StockDelegate stock(view->visualRect(view->model()->index(1, 1)).height());
+    view->setItemDelegate(&stock);
+    const QImage theirs = CellImage(view, 1, 2);
+    view->setItemDelegate(own);
+    QCOMPARE(ours.size(), theirs.size());
+    if (selected)
+        QVERIFY(ours.pixelColor(1, 1) != CellImage(view, 1, 1).pixelColor(1, 1)); // the highlight
+    else if (styled)
+        QCOMPARE(ours.pixelColor(1, 1), QColor(255, 255, 192));
+    QCOMPARE(ours, theirs);
+}
+
+void tst_Grid::longTextElidedInsideItsCell() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Name", "Name", 900);
+    g.AddColumn("Empty", "Empty", 1500);
+    g.SetRows({{"ลูกค้าทั่วไป สมชาย พงษ์พันธ์ 089-792-8261", ""}, {"", ""}});
+    g.SetCurrentCell(2, 2);
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    const QImage name = CellImage(view, 1, 1);
+    const QImage empty = CellImage(view, 2, 1);
+    // The text ends inside its cell, short of the margin, and nothing spills into the next one.
+    QVERIFY(InkRight(name) >= name.width() / 2);
+    QVERIFY2(InkRight(name) < name.width() - 2, qPrintable(QString::number(InkRight(name))));
+    QCOMPARE(InkRight(empty.copy(0, 0, empty.width() - 4, empty.height())), -1);
+}
+
+void tst_Grid::changedTextPaintedAfresh() {
+    auto paintOf = [](const QVector<QVector<QVariant>>& rows, const std::function<void(SGGrid&)>& change) {
+        Shown s;
+        SGGrid& g = *s.grid;
+        g.AddColumn("Name", "Name", 2000);
+        g.AddColumn("Amount", "Amount", 1500);
+        g.SetColumnFormat(2, SGColumnFormat::Money);
+        g.SetColumnAlignment(2, SGAlign::Right);
+        g.SetRows(rows);
+        g.AppendRow();
+        g.SetCurrentCell(1, 2); // the cells looked at are not the current one
+        auto* view = qobject_cast<QTreeView*>(g.View());
+        CellImage(view, 1, 1); // painted once, so its texts are laid out
+        if (change)
+            change(g);
+        return std::make_pair(CellImage(view, 1, 1), CellImage(view, 2, 1));
+    };
+    // The same cells painted after a change and painted fresh with the changed values: a new
+    // text of the same length, and an unchanged text in a new font.
+    const auto changed = paintOf({{"สมชาย", 100}}, [](SGGrid& g) {
+        g.SetCellValue(1, 1, QStringLiteral("สมศรี"));
+        SGStyle bold;
+        bold.bold = true;
+        g.SetCellStyle(2, 1, bold);
+    });
+    const auto fresh = paintOf({{"สมศรี", 100}}, [](SGGrid& g) {
+        SGStyle bold;
+        bold.bold = true;
+        g.SetCellStyle(2, 1, bold);
+    });
+    QCOMPARE(changed.first, fresh.first);
+    QCOMPARE(changed.second, fresh.second);
+    const auto before = paintOf({{"สมชาย", 100}}, nullptr);
+    QVERIFY(changed.first != before.first);
+    QVERIFY(changed.second != before.second);
+}
+
+void tst_Grid::groupRowTextElided() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    s.window.resize(220, 200);
+    g.resize(220, 200);
+    FillDays(g);
+    g.SetGroupBy({3});
+    g.SetGroupCaption(1, QStringLiteral("วันที่ทำรายการของลูกค้าทั่วไปและสมาชิกทุกประเภท"));
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    const QModelIndex heading = view->model()->index(0, 0);
+    const QImage all = view->viewport()->grab().toImage();
+    QRect row = view->visualRect(heading);
+    row.setLeft(0);
+    row.setRight(all.width() - 1);
+    const QImage img = all.copy(row);
+    // The heading ends short of the row's end, where the style's fill alone shows.
+    QVERIFY(InkRight(img) > img.width() / 2);
+    QVERIFY2(InkRight(img) < img.width() - 4, qPrintable(QString::number(InkRight(img))));
+}
+
+void tst_Grid::textCacheElidesAndStaysBounded() {
+    SGTextCache cache;
+    QFont f;
+    f.setPointSize(9);
+    const int id = cache.FontId(f);
+    QCOMPARE(cache.FontId(QFont(f)), id);
+    QFont bold = f;
+    bold.setBold(true);
+    QVERIFY(cache.FontId(bold) != id);
+
+    const QString text = QStringLiteral("ลูกค้าทั่วไป สมชาย พงษ์พันธ์");
+    const SGTextCache::Entry wide = cache.Get(text, id, 1000);
+    QVERIFY(!wide.elided);
+    QCOMPARE(wide.text.text(), text);
+    const SGTextCache::Entry narrow = cache.Get(text, id, 60);
+    QVERIFY(narrow.elided);
+    QVERIFY(narrow.text.text().endsWith(QChar(0x2026)));
+    QVERIFY(narrow.width <= 60);
+    QVERIFY(narrow.height > 0);
+    // The same text in another font is laid out in that font.
+    QVERIFY(cache.Get(text, cache.FontId(bold), 1000).width > wide.width);
+
+    // Years of scrolling do not grow it without end.
+    for (int i = 0; i < SGTextCache::MaxEntries + 10; ++i)
+        cache.Get(QString::number(i), id, 100);
+    QVERIFY(cache.Size() <= SGTextCache::MaxEntries);
+    QVERIFY(cache.Size() > 0);
+    QCOMPARE(cache.Get(QStringLiteral("7"), id, 100).text.text(), QStringLiteral("7"));
+}

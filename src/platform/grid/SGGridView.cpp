@@ -163,7 +163,111 @@ void SGGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, w);
         return;
     }
-    QStyledItemDelegate::paint(painter, option, index);
+    if (!PaintPlain(painter, option, index))
+        QStyledItemDelegate::paint(painter, option, index);
+}
+
+const QFont& SGGridDelegate::CellFont(const QFont& base, const SGStyle* over) const {
+    // The model's font for a cell is the normal style's face, size and weight, each replaced by
+    // the cell's (or row's) own where it sets one, over the view's font.
+    const SGStyle& normal = m_model->styles[int(SGStylePart::Normal)];
+    const QString& family = over && !over->fontFamily.isEmpty() ? over->fontFamily : normal.fontFamily;
+    const qreal pointSize = over && over->pointSize > 0 ? over->pointSize : normal.pointSize;
+    const std::optional<bool>& b = over && over->bold ? over->bold : normal.bold;
+    const int bold = b ? int(*b) : -1;
+    for (const CellFontMemo& m : m_cellFonts) {
+        if (m.pointSize == pointSize && m.bold == bold && m.family == family && m.base == base)
+            return m.font;
+    }
+    if (m_cellFonts.size() >= size_t(SGTextCache::MaxFonts))
+        m_cellFonts.clear();
+    QFont f = base;
+    if (!family.isEmpty())
+        f.setFamily(family);
+    if (pointSize > 0)
+        f.setPointSizeF(pointSize);
+    if (bold >= 0)
+        f.setBold(bold != 0);
+    m_cellFonts.push_back({base, family, pointSize, bold, f});
+    return m_cellFonts.back().font;
+}
+
+bool SGGridDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    // The current cell keeps the style's focus frame; an open editor, wrapped or right-to-left
+    // text the style's full layout. Each is one cell at most or none.
+    if (option.state & (QStyle::State_HasFocus | QStyle::State_Editing))
+        return false;
+    if ((option.features & QStyleOptionViewItem::WrapText) || option.direction == Qt::RightToLeft ||
+        option.textElideMode != Qt::ElideRight)
+        return false;
+    const int row = m_model->DataRowOf(index);
+    const int col = index.column();
+    const SGColumn* c = m_model->Column(col);
+    if (row == 0 || !c)
+        return false;
+    if (m_editor && m_editorIndex == index)
+        return false;
+
+    const SGStyle& normal = m_model->styles[int(SGStylePart::Normal)];
+    const SGStyle* over = nullptr;
+    if (const SGRowExtra* extra = m_model->ExtraOf(row)) {
+        auto it = extra->cellStyles.constFind(col);
+        if (it != extra->cellStyles.constEnd())
+            over = &it.value();
+        else if (extra->rowStyle)
+            over = &*extra->rowStyle;
+    }
+    const QString text = m_model->Text(col, row);
+    if (text.contains(u'\n') || text.contains(QChar::LineSeparator))
+        return false;
+
+    // The colours as the item views choose them: the highlight for a selected cell, in the
+    // inactive group when the window is not active.
+    const bool enabled = option.state & QStyle::State_Enabled;
+    QPalette::ColorGroup cg = enabled ? QPalette::Normal : QPalette::Disabled;
+    if (cg == QPalette::Normal && !(option.state & QStyle::State_Active))
+        cg = QPalette::Inactive;
+    const bool selected = option.state & QStyle::State_Selected;
+    QColor fore;
+    if (selected) {
+        painter->fillRect(option.rect, option.palette.brush(cg, QPalette::Highlight));
+        fore = option.palette.color(cg, QPalette::HighlightedText);
+    } else {
+        const QColor back = over && over->backColor.isValid() ? over->backColor : normal.backColor;
+        if (back.isValid())
+            painter->fillRect(option.rect, back);
+        fore = over && over->foreColor.isValid() ? over->foreColor : normal.foreColor;
+        if (!fore.isValid())
+            fore = option.palette.color(cg, QPalette::Text);
+    }
+    if (text.isEmpty())
+        return true;
+
+    const QWidget* w = option.widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    if (style != m_marginStyle) {
+        m_marginStyle = style;
+        m_textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    }
+    const QRect textRect = option.rect.adjusted(m_textMargin, 0, -m_textMargin, 0);
+    if (textRect.width() <= 0)
+        return true;
+
+    const Qt::Alignment align = Qt::Alignment(m_model->data(index, Qt::TextAlignmentRole).toInt());
+
+    const int fontId = m_texts.FontId(CellFont(option.font, over));
+    const SGTextCache::Entry& e = m_texts.Get(text, fontId, textRect.width());
+
+    painter->save();
+    // A line taller than the cell is cut at its edges, as the style cuts it.
+    if (e.height > option.rect.height())
+        painter->setClipRect(option.rect, Qt::IntersectClip);
+    painter->setFont(m_texts.Font(fontId));
+    painter->setPen(fore);
+    painter->drawStaticText(SGTextCache::Origin(e, textRect, align), e.text);
+    painter->restore();
+    return true;
 }
 
 bool SGGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -584,7 +688,6 @@ void SGGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     if (st.pointSize > 0)
         f.setPointSizeF(st.pointSize);
     f.setBold(st.bold.value_or(isHeader));
-    painter->setFont(f);
     painter->setPen(fore);
     const QString text = m_model->GroupRowText(index);
     // Group rows start after the leading header column, like the data.
@@ -599,7 +702,7 @@ void SGGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
             a = Qt::AlignHCenter | Qt::AlignVCenter;
         else if (st.align == SGAlign::Right)
             a = Qt::AlignRight | Qt::AlignVCenter;
-        painter->drawText(tr, int(a) | Qt::TextSingleLine, marker + text);
+        DrawGroupText(painter, tr, a, f, marker + text);
     } else {
         // Footers end at the right edge of the last shown column.
         int right = tr.left();
@@ -615,7 +718,18 @@ void SGGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
             a = Qt::AlignLeft | Qt::AlignVCenter;
         else if (st.align == SGAlign::Center)
             a = Qt::AlignHCenter | Qt::AlignVCenter;
-        painter->drawText(tr, int(a) | Qt::TextSingleLine, text);
+        DrawGroupText(painter, tr, a, f, text);
     }
     painter->restore();
+}
+
+void SGGridView::DrawGroupText(QPainter* painter, const QRect& rect, Qt::Alignment align, const QFont& font,
+                               const QString& text) const {
+    if (text.isEmpty() || rect.width() <= 0)
+        return;
+    SGTextCache& cache = m_delegate->Texts();
+    const int fontId = cache.FontId(font);
+    const SGTextCache::Entry& e = cache.Get(text, fontId, rect.width());
+    painter->setFont(cache.Font(fontId));
+    painter->drawStaticText(SGTextCache::Origin(e, rect, align), e.text);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/grid/SGGridText.h"
+
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
 class SGGrid;
 class SGGridModel;
+struct SGStyle;
 
 // Editors of the grid's cells: a line edit with the typing notification and cap, or a
 // drop-down list.
@@ -30,6 +33,8 @@ public:
         m_editor = nullptr;
         m_editorIndex = QPersistentModelIndex();
     }
+    // The prepared texts of the cells and group rows.
+    SGTextCache& Texts() const { return m_texts; }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -39,12 +44,29 @@ protected:
                    const QModelIndex& index) override;
 
 private:
+    // An ordinary cell: its background, its text through the cache. False when the cell needs
+    // the full item paint (the current cell's focus frame, an open editor, wrapped text).
+    bool PaintPlain(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    // The view's font with a cell's style applied.
+    const QFont& CellFont(const QFont& base, const SGStyle* over) const;
+
     SGGrid* m_grid;
     // The release that ends a double-click, whose toggle the double-click already made.
     bool m_releaseOfDoubleClick = false;
     SGGridModel* m_model;
     mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_editorIndex;
+    mutable SGTextCache m_texts;
+    struct CellFontMemo {
+        QFont base;
+        QString family;
+        qreal pointSize = 0;
+        int bold = -1;
+        QFont font;
+    };
+    mutable std::vector<CellFontMemo> m_cellFonts;
+    mutable const QStyle* m_marginStyle = nullptr;
+    mutable int m_textMargin = 0;
 };
 
 class SGGridView : public QTreeView {
@@ -85,6 +107,9 @@ private:
     void HandleKey(QKeyEvent* event);
     int NextVisibleColumn(int from, int step) const;
     void ToggleGroup(const QModelIndex& index);
+    // A group row's text, elided on the right when it does not fit.
+    void DrawGroupText(QPainter* painter, const QRect& rect, Qt::Alignment align, const QFont& font,
+                       const QString& text) const;
 
     SGGrid* m_grid;
     SGGridModel* m_model;

@@ -169,7 +169,11 @@ void ListWindow::BuildFrame(const ListSetup& s) {
 
     m_frame = new QGroupBox(s.frameCaption, this);
     m_frame->setObjectName(QStringLiteral("fraData"));
-    m_frame->setStyleSheet(QStringLiteral("QGroupBox#fraData { color: rgb(128, 0, 0); }"));
+    // A plain border: the style's own frame stretches a pixmap over the whole box on every paint.
+    m_frame->setStyleSheet(QStringLiteral(
+        "QGroupBox#fraData { color: rgb(128, 0, 0); border: 1px solid rgb(160, 160, 160); border-radius: 2px;"
+        " margin-top: 1ex; padding-top: 4px; }"
+        " QGroupBox#fraData::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
     const QFont f9 = Tahoma(9);
 
     auto* rows = new QGridLayout(m_frame);
