@@ -8,6 +8,9 @@
 // search box. Every statement the window runs during a step is caught with SQLite's profile hook
 // (with its bound values); the bare time is that statement run again straight through the SQLite
 // API, every row stepped and every column read. Times are medians of several runs after one warm-up.
+// Opening on today's list must take under 0.1 s and a month's search under 0.3 s; every view over a
+// month or a year is held to its own statements: within twice the bare time, or the bare time and
+// 10 ms, whichever is larger. A missed target makes the run exit non-zero.
 
 #include "BenchDatabase.h"
 #include "StatementTiming.h"
@@ -46,9 +49,19 @@ struct Result {
     double sqlInWindowMs = 0;
     int rows = 0;
     int statements = 0;
-    double targetMs = 0;  // 0: no target
-    bool required = true; // false: shown for comparison, not one of the targets
+    double targetMs = 0; // 0: no target
+    // Held to its own query: within twice the bare time, or the bare time and 10 ms, whichever is
+    // larger (and within targetMs when that is set too).
+    bool ratioTarget = false;
+    QString kind; // what the view lists, printed at the end of its line
     QString sql;
+
+    double RatioLimitMs() const { return std::max(2.0 * bareMs, bareMs + 10.0); }
+    bool Met() const {
+        if (targetMs > 0 && windowMs > targetMs)
+            return false;
+        return !ratioTarget || windowMs <= RatioLimitMs();
+    }
 };
 
 // ---------------------------------------------------------------- the bench
@@ -80,8 +93,8 @@ private:
             w->repaint();
     }
     // Times step (after prepare, untimed) m_runs times after a warm-up, catching the statements.
-    Result Measure(const QString& name, double target, const std::function<void()>& prepare,
-                   const std::function<void()>& step, bool required = true);
+    Result& Measure(const QString& name, double target, const std::function<void()>& prepare,
+                    const std::function<void()>& step, bool ratioTarget = false);
     void SetMonth();
     void SetToday();
 
@@ -124,12 +137,12 @@ void Bench::SetToday() {
     Settle();
 }
 
-Result Bench::Measure(const QString& name, double target, const std::function<void()>& prepare,
-                      const std::function<void()>& step, bool required) {
+Result& Bench::Measure(const QString& name, double target, const std::function<void()>& prepare,
+                       const std::function<void()>& step, bool ratioTarget) {
     Result r;
     r.name = name;
     r.targetMs = target;
-    r.required = required;
+    r.ratioTarget = ratioTarget;
     std::vector<double> times, inWindow;
     std::vector<CaughtStatement> caught;
     for (int i = 0; i <= m_runs; ++i) {
@@ -172,7 +185,7 @@ Result Bench::Measure(const QString& name, double target, const std::function<vo
     if (caught.empty())
         m_problems << QStringLiteral("%1: the window ran no list query").arg(name);
     m_results.push_back(r);
-    return r;
+    return m_results.back();
 }
 
 void Bench::Run(bool allViews) {
@@ -200,7 +213,8 @@ void Bench::Run(bool allViews) {
     if (!Window())
         OpenOnToday();
     Measure(
-        QStringLiteral("one-month range (view 1)"), 300, [this] { SetToday(); }, [this] { SetMonth(); });
+        QStringLiteral("one-month range (view 1)"), 300, [this] { SetToday(); }, [this] { SetMonth(); },
+        true);
 
     // (c) a search over that month: the text typed, then Enter in the search box.
     Measure(
@@ -219,17 +233,21 @@ void Bench::Run(bool allViews) {
         });
 
     if (allViews) {
-        // Every other view over the same month, chosen from the views pop-up.
+        // Every other view over the same month, chosen from the views pop-up: each held to its own
+        // query.
         for (int view = 2; view <= 13; ++view) {
             const int id = frmPAYMain::ID_VIEW_FIRST + view - 1;
-            Measure(
+            const ListView* v = Window() ? Window()->View(id) : nullptr;
+            Result& r = Measure(
                 QStringLiteral("month, view %1").arg(view), 300, [] {},
                 [this, id] {
                     if (frmPAYMain* w = Window())
                         w->Execute(id);
                     Settle();
                 },
-                false);
+                true);
+            if (v)
+                r.kind = v->item;
         }
         // A whole year in the two all-transactions views, to see how the window grows with the list.
         for (int view : {1, 2}) {
@@ -242,7 +260,7 @@ void Bench::Run(bool allViews) {
                         begin->setDate(m_today.addYears(-1).addDays(1));
                     Settle();
                 },
-                false);
+                true);
         }
     }
     CloseWindow();
@@ -253,16 +271,20 @@ void Bench::Run(bool allViews) {
 void Bench::Print(bool showSql) const {
     for (const Result& r : m_results) {
         const double ratio = r.bareMs > 0 ? r.windowMs / r.bareMs : 0;
-        QString target;
+        QStringList targets;
+        if (r.ratioTarget)
+            targets << QStringLiteral("target 2.0x (%1 ms)").arg(r.RatioLimitMs(), 0, 'f', 1);
         if (r.targetMs > 0)
-            target = QStringLiteral("%1 %2 ms %3")
-                         .arg(r.required ? QStringLiteral("target") : QStringLiteral("(for comparison)"))
-                         .arg(r.targetMs, 0, 'f', 0)
-                         .arg(r.windowMs <= r.targetMs ? QStringLiteral("met") : QStringLiteral("MISSED"));
+            targets << QStringLiteral("%1 ms").arg(r.targetMs, 0, 'f', 0);
+        const QString verdict = targets.isEmpty()
+                                    ? QString()
+                                    : targets.join(QStringLiteral(", ")) + u' ' +
+                                          (r.Met() ? QStringLiteral("met") : QStringLiteral("MISSED"));
         std::printf("%s window %8.1f ms   bare %7.1f ms   ratio %6.1f   rows %6d   (sql in window %.1f ms, "
-                    "%d stmt)  %s\n",
+                    "%d stmt)  %s%s\n",
                     qPrintable(r.name.leftJustified(30)), r.windowMs, r.bareMs, ratio, r.rows,
-                    r.sqlInWindowMs, r.statements, qPrintable(target));
+                    r.sqlInWindowMs, r.statements, qPrintable(verdict),
+                    qPrintable(r.kind.isEmpty() ? QString() : QStringLiteral("  ") + r.kind));
         if (showSql) {
             for (const QString& sql : r.sql.split(u'\n', Qt::SkipEmptyParts)) {
                 std::printf("  %s\n", qPrintable(sql));
@@ -276,9 +298,7 @@ void Bench::Print(bool showSql) const {
 }
 
 bool Bench::AllTargetsMet() const {
-    return std::all_of(m_results.begin(), m_results.end(), [](const Result& r) {
-        return !r.required || r.targetMs <= 0 || r.windowMs <= r.targetMs;
-    });
+    return std::all_of(m_results.begin(), m_results.end(), [](const Result& r) { return r.Met(); });
 }
 
 } // namespace
