@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
@@ -120,6 +121,8 @@ private slots:
     void changedTextPaintedAfresh();
     void groupRowTextElided();
     void textCacheElidesAndStaysBounded();
+    void scrollBarShowsWhereTheListIs_data();
+    void scrollBarShowsWhereTheListIs();
 };
 
 void tst_Grid::numberingFromOne() {
@@ -994,4 +997,40 @@ void tst_Grid::textCacheElidesAndStaysBounded() {
     QVERIFY(cache.Size() <= SGTextCache::MaxEntries);
     QVERIFY(cache.Size() > 0);
     QCOMPARE(cache.Get(QStringLiteral("7"), id, 100).text.text(), QStringLiteral("7"));
+}
+
+void tst_Grid::scrollBarShowsWhereTheListIs_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("part"); // position in eighths of the range
+    QTest::newRow("top") << 200 << 0;
+    QTest::newRow("middle") << 200 << 4;
+    QTest::newRow("bottom") << 200 << 8;
+    QTest::newRow("grown list, near the top") << 5000 << 1;
+}
+
+// The list's scroll bar keeps its picture between paints; it must still show every move and
+// every change of the list's length, as the style draws it.
+void tst_Grid::scrollBarShowsWhereTheListIs() {
+    QFETCH(int, rows);
+    QFETCH(int, part);
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("A", "A");
+    g.SetRowCount(200);
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->grab(); // the picture at the top of 200 rows
+    g.SetRowCount(rows);
+    QCoreApplication::processEvents();
+    bar->setValue(bar->maximum() * part / 8);
+    const QImage ours = bar->grab().toImage();
+
+    QScrollBar stock(Qt::Vertical, bar->parentWidget());
+    stock.setGeometry(bar->geometry());
+    stock.setRange(bar->minimum(), bar->maximum());
+    stock.setPageStep(bar->pageStep());
+    stock.setSingleStep(bar->singleStep());
+    stock.setValue(bar->value());
+    stock.show();
+    QCOMPARE(ours, stock.grab().toImage());
 }

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QToolTip>
 
 namespace {
@@ -46,6 +49,55 @@ short CodeOf(const QKeyEvent* ke) {
         return 0;
     return short(t[0].unicode());
 }
+
+// A scroll bar that keeps its last picture while nothing about it changes. The style draws the
+// groove and its edges with gradients and translucent lines the length of the bar, which cost
+// more than all of the list's cells on every paint of the window. Hovered or pressed, it is
+// drawn by the style each time, as its parts light up.
+class SGScrollBar : public QScrollBar {
+public:
+    SGScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (isSliderDown() || underMouse()) {
+            m_picture = QPixmap();
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.subControls = QStyle::SC_All;
+        const Look look{opt.rect.size(),      opt.state,    opt.minimum,        opt.maximum,
+                        opt.sliderPosition,   opt.pageStep, opt.singleStep,     opt.upsideDown,
+                        palette().cacheKey(), style(),      devicePixelRatioF()};
+        if (m_picture.isNull() || !(look == m_look)) {
+            m_picture = QPixmap(opt.rect.size() * look.ratio);
+            m_picture.setDevicePixelRatio(look.ratio);
+            m_picture.fill(Qt::transparent);
+            QPainter p(&m_picture);
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, this);
+            m_look = look;
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    // Everything the picture depends on.
+    struct Look {
+        QSize size;
+        QStyle::State state;
+        int minimum = 0, maximum = 0, position = 0, pageStep = 0, singleStep = 0;
+        bool upsideDown = false;
+        qint64 palette = 0;
+        const QStyle* style = nullptr;
+        qreal ratio = 1;
+        bool operator==(const Look&) const = default;
+    };
+    Look m_look;
+    QPixmap m_picture;
+};
 
 } // namespace
 
@@ -407,6 +459,8 @@ SGGridView::SGGridView(SGGrid* grid, SGGridModel* model) : QTreeView(grid), m_gr
     // before the view's).
     m_delegate = new SGGridDelegate(grid, model, this);
     setItemDelegate(m_delegate);
+    setVerticalScrollBar(new SGScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new SGScrollBar(Qt::Horizontal, this));
     setUniformRowHeights(true);
     setRootIsDecorated(false);
     setIndentation(0);
