@@ -23,16 +23,19 @@ const SGTextCache::Entry& SGTextCache::Get(const QString& text, int fontId, int 
     if (m_entries.size() >= MaxEntries)
         m_entries.clear();
     const QFont& font = Font(fontId);
-    const QFontMetricsF fm(font);
     Entry e;
-    QString shown = text;
-    if (fm.horizontalAdvance(text) > width) {
-        shown = fm.elidedText(text, Qt::ElideRight, width);
-        e.elided = true;
-    }
     e.text.setTextFormat(Qt::PlainText);
-    e.text.setText(shown);
+    e.text.setText(text);
     e.text.prepare(QTransform(), font);
+    // Most texts fit: they are shaped once. One that does not is cut to fit and shaped again.
+    if (e.text.size().width() > width) {
+        const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, width);
+        if (shown != text) {
+            e.text.setText(shown);
+            e.text.prepare(QTransform(), font);
+            e.elided = true;
+        }
+    }
     e.width = e.text.size().width();
     e.height = int(std::ceil(e.text.size().height()));
     return m_entries.insert(std::move(key), std::move(e)).value();
