@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
@@ -123,6 +124,7 @@ private slots:
     void textCacheElidesAndStaysBounded();
     void scrollBarShowsWhereTheListIs_data();
     void scrollBarShowsWhereTheListIs();
+    void headingsShowTheirCaptions();
 };
 
 void tst_Grid::numberingFromOne() {
@@ -1033,4 +1035,37 @@ void tst_Grid::scrollBarShowsWhereTheListIs() {
     stock.setValue(bar->value());
     stock.show();
     QCOMPARE(ours, stock.grab().toImage());
+}
+
+// The headings keep each section's picture between paints; a changed caption, weight,
+// alignment or width must show, as the style draws it.
+void tst_Grid::headingsShowTheirCaptions() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("PaymentID", "เลขที่ใบเสร็จ", 2000);
+    g.AddColumn("Status", "สถานะ", 1500);
+    g.AddColumn("Amount", "จำนวนเงิน", 1500);
+    g.SetHeadingAlignment(3, SGAlign::Right);
+    g.SetRowCount(3);
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    QHeaderView* head = view->header();
+    auto compare = [&] {
+        QCoreApplication::processEvents();
+        QHeaderView stock(Qt::Horizontal, head->parentWidget());
+        stock.setModel(view->model());
+        stock.setMinimumSectionSize(0);
+        stock.setDefaultAlignment(head->defaultAlignment());
+        for (int i = 0; i < head->count(); ++i)
+            stock.resizeSection(i, head->sectionSize(i));
+        stock.setGeometry(head->geometry());
+        stock.show();
+        QCOMPARE(head->grab().toImage(), stock.grab().toImage());
+    };
+    compare();
+    g.SetColumnCaption(2, QStringLiteral("สถานะการนำส่ง"));
+    compare();
+    g.SetHeadingBold(1, true);
+    g.SetHeadingAlignment(2, SGAlign::Center);
+    g.SetColumnWidth(3, 2500);
+    compare();
 }

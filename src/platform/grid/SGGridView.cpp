@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyleOptionHeaderV2>
 #include <QStyleOptionSlider>
 #include <QToolTip>
 
@@ -97,6 +98,74 @@ private:
     };
     Look m_look;
     QPixmap m_picture;
+};
+
+// Column headings that keep each section's picture while nothing about it changes: the style
+// draws a section with gradients and lines and lays out its caption on every paint.
+class SGHeaderView : public QHeaderView {
+public:
+    explicit SGHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        if (!rect.isValid() || logicalIndex < 0)
+            return;
+        QStyleOptionHeaderV2 opt;
+        initStyleOption(&opt);
+        initStyleOptionForIndex(&opt, logicalIndex);
+        const Look look{rect.size(),
+                        opt.text,
+                        opt.state,
+                        int(opt.position) * 16 + int(opt.selectedPosition),
+                        int(opt.sortIndicator),
+                        opt.textAlignment | opt.iconAlignment,
+                        opt.icon.cacheKey(),
+                        opt.palette.cacheKey(),
+                        painter->font(),
+                        model() ? model()->headerData(logicalIndex, orientation(), Qt::FontRole) : QVariant(),
+                        int(opt.textElideMode) * 2 + int(opt.isSectionDragTarget),
+                        style(),
+                        devicePixelRatioF()};
+        if (size_t(logicalIndex) >= m_pictures.size())
+            m_pictures.resize(size_t(logicalIndex) + 1);
+        Picture& pic = m_pictures[size_t(logicalIndex)];
+        if (pic.pixmap.isNull() || !(pic.look == look)) {
+            pic.pixmap = QPixmap(rect.size() * look.ratio);
+            pic.pixmap.setDevicePixelRatio(look.ratio);
+            pic.pixmap.fill(Qt::transparent);
+            QPainter p(&pic.pixmap);
+            p.setFont(painter->font());
+            p.setPen(painter->pen());
+            p.setBrush(painter->brush());
+            QHeaderView::paintSection(&p, QRect(QPoint(0, 0), rect.size()), logicalIndex);
+            pic.look = look;
+        }
+        painter->drawPixmap(rect.topLeft(), pic.pixmap);
+    }
+
+private:
+    // Everything a section's picture depends on.
+    struct Look {
+        QSize size;
+        QString text;
+        QStyle::State state;
+        int position = 0;
+        int sort = 0;
+        Qt::Alignment align;
+        qint64 icon = 0;
+        qint64 palette = 0;
+        QFont font;
+        QVariant sectionFont;
+        int elide = 0;
+        const QStyle* style = nullptr;
+        qreal ratio = 1;
+        bool operator==(const Look&) const = default;
+    };
+    struct Picture {
+        Look look;
+        QPixmap pixmap;
+    };
+    mutable std::vector<Picture> m_pictures;
 };
 
 } // namespace
@@ -459,6 +528,7 @@ SGGridView::SGGridView(SGGrid* grid, SGGridModel* model) : QTreeView(grid), m_gr
     // before the view's).
     m_delegate = new SGGridDelegate(grid, model, this);
     setItemDelegate(m_delegate);
+    setHeader(new SGHeaderView(this));
     setVerticalScrollBar(new SGScrollBar(Qt::Vertical, this));
     setHorizontalScrollBar(new SGScrollBar(Qt::Horizontal, this));
     setUniformRowHeights(true);
