@@ -290,6 +290,23 @@ void tst_Grid::collapseAndExpand() {
     QCOMPARE(g.CellText(2, 4), QStringLiteral("R-0002"));
     g.ExpandAll();
     QCOMPARE(g.VisibleRowCount(), 9);
+    // Only headings open and close: data rows and footers hold no rows of their own.
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    QVERIFY(view);
+    int headings = 0;
+    for (int top = 0; top < view->model()->rowCount(); ++top) {
+        const QModelIndex heading = view->model()->index(top, 0);
+        const bool isHeading = view->model()->rowCount(heading) > 0;
+        headings += isHeading ? 1 : 0;
+        QCOMPARE(bool(view->model()->flags(heading) & Qt::ItemNeverHasChildren), !isHeading);
+        QCOMPARE(view->isExpanded(heading), isHeading);
+        for (int r = 0; r < view->model()->rowCount(heading); ++r) {
+            const QModelIndex row = view->model()->index(r, 0, heading);
+            QVERIFY(view->model()->flags(row) & Qt::ItemNeverHasChildren);
+            QVERIFY(!view->isExpanded(row));
+        }
+    }
+    QCOMPARE(headings, 2);
     // Making a folded row current shows it.
     g.CollapseAll();
     g.SetCurrentCell(2, 5);

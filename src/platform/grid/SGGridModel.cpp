@@ -3,6 +3,7 @@
 #include "platform/grid/SGGridValues.h"
 
 #include <QBrush>
+#include <QDate>
 #include <QFont>
 #include <algorithm>
 
@@ -179,7 +180,10 @@ Qt::ItemFlags SGGridModel::flags(const QModelIndex& index) const {
         if (!readOnly && !c->locked)
             f |= Qt::ItemIsUserCheckable;
     }
-    if (!m_grouped)
+    // Only group headings hold rows. Saying so spares the view an expanded mark (a persistent
+    // index) for every data row when it opens all groups.
+    const SGNode* n = NodeOf(index);
+    if (!n || n->kind != SGNode::Header)
         f |= Qt::ItemNeverHasChildren;
     return f;
 }
@@ -592,6 +596,7 @@ QList<int> SGGridModel::GroupSumCols(int level) const {
 
 void SGGridModel::ClearTree() {
     m_pool.clear();
+    m_poolUsed = 0;
     m_root = nullptr;
     m_rowNode.clear();
     m_groups.clear();
@@ -601,8 +606,12 @@ void SGGridModel::ClearTree() {
 }
 
 SGNode* SGGridModel::NewNode(SGNode::Kind kind, SGNode* parent) {
-    m_pool.emplace_back();
-    SGNode* n = &m_pool.back();
+    constexpr size_t kBlock = 1024;
+    if (m_pool.empty() || m_poolUsed == kBlock) {
+        m_pool.push_back(std::make_unique<SGNode[]>(kBlock));
+        m_poolUsed = 0;
+    }
+    SGNode* n = &m_pool.back()[m_poolUsed++];
     n->kind = kind;
     n->parent = parent;
     if (parent) {
@@ -749,7 +758,25 @@ void SGGridModel::BuildTree() {
                 return false;
             const QVariant& now = m_rows[size_t(r)].cells[col - 1];
             const QVariant& before = m_rows[size_t(r - 1)].cells[col - 1];
-            return now.typeId() == before.typeId() && now == before;
+            if (now.typeId() != before.typeId())
+                return false;
+            // The usual grouped cells compared directly, without the variant's type look-ups.
+            switch (now.typeId()) {
+            case QMetaType::QString:
+                return *static_cast<const QString*>(now.constData()) ==
+                       *static_cast<const QString*>(before.constData());
+            case QMetaType::QDate:
+                return *static_cast<const QDate*>(now.constData()) ==
+                       *static_cast<const QDate*>(before.constData());
+            case QMetaType::LongLong:
+                return *static_cast<const qlonglong*>(now.constData()) ==
+                       *static_cast<const qlonglong*>(before.constData());
+            case QMetaType::Int:
+                return *static_cast<const int*>(now.constData()) ==
+                       *static_cast<const int*>(before.constData());
+            default:
+                return now == before;
+            }
         };
         int p0 = -1, p1 = -1;
         for (int r = 0; r < RowCount(); ++r) {

@@ -4,7 +4,6 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -173,8 +172,10 @@ private:
     QVector<qint64> m_grandSums;
     QStringList m_grandLines;
 
-    // Visual tree (grouped mode only); nodes live in the pool until the next rebuild.
-    std::deque<SGNode> m_pool;
+    // Visual tree (grouped mode only); nodes live in the pool until the next rebuild, in blocks
+    // that never move (the tree and the views' indexes point at them).
+    std::vector<std::unique_ptr<SGNode[]>> m_pool;
+    size_t m_poolUsed = 0; // nodes taken from the last block
     SGNode* m_root = nullptr;
     std::vector<SGNode*> m_rowNode; // data row -> node
     std::vector<SGGroup> m_groups;
