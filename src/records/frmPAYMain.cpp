@@ -68,17 +68,16 @@ QList<ListColumn> LineColumns(const QString& numberKey, const QString& numberCap
             Amount()};
 }
 
-// One row of those views; the hand-on state from the line's PayReady, PayDate and PayTime.
+// One row of those views; the hand-on state from the line's PayReady, PayDate and PayTime. It has
+// room for the postal view's eighth cell, which would otherwise copy every row once more.
 QVector<QVariant> LineRow(const QVariant& key, const QVariant& receipt, const QString& number,
                           const QVariant& day, const QString& customer, const QVariant& ready,
                           const QVariant& payDate, const QVariant& payTime, const QVariant& amount) {
-    return {key,
-            CellText(receipt),
-            number,
-            day,
-            customer,
-            HandOnStatusText(ready, CellText(payDate), CellText(payTime)),
-            CellMoney(amount)};
+    QVector<QVariant> row;
+    row.reserve(8);
+    row << key << CellText(receipt) << number << day << customer
+        << HandOnStatusText(ready, CellText(payDate), CellText(payTime)) << CellMoney(amount);
+    return row;
 }
 
 const QString kOrderPayments = QStringLiteral(

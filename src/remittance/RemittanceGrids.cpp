@@ -144,6 +144,19 @@ QVariant HandOnCell(GridUse use, const QVector<QVariant>& row, int ready, int da
     return HandOnStatusText(At(row, ready), TextAt(row, date), TextAt(row, time));
 }
 
+// A row's cells, with the closing grids' hidden line key after them. The vector is made to size:
+// appending the key to a full one would copy every row once more.
+QVector<QVariant> RowCells(std::initializer_list<QVariant> cells, GridUse use, const QVector<QVariant>& row,
+                           int line) {
+    QVector<QVariant> out;
+    out.reserve(qsizetype(cells.size()) + 1);
+    for (const QVariant& c : cells)
+        out.append(c);
+    if (use == GridUse::Closing)
+        out.append(At(row, line));
+    return out;
+}
+
 // ---- postal items ----
 
 RemittanceGrid PostGrid(GridUse use) {
@@ -216,18 +229,10 @@ RemittanceGrid PostGrid(GridUse use) {
         // What the post office receives: the fee of a weighed item, the amount and the fee of a
         // money order; the shop's own charge never.
         const Currency amount = byWeight ? CurrencyAt(r, fee) : CurrencyAt(r, come) + CurrencyAt(r, fee);
-        QVector<QVariant> cells{At(r, pk),
-                                TextAt(r, id),
-                                TextAt(r, postID),
-                                days.Day(At(r, day)),
-                                TextAt(r, group) + u'/' + TextAt(r, special),
-                                MoneyAt(r, come),
-                                HandOnCell(use, r, ready, date, time),
-                                amount.Rounded().ToDouble(),
-                                byWeight};
-        if (use == GridUse::Closing)
-            cells << At(r, line);
-        return cells;
+        return RowCells({At(r, pk), TextAt(r, id), TextAt(r, postID), days.Day(At(r, day)),
+                         TextAt(r, group) + u'/' + TextAt(r, special), MoneyAt(r, come),
+                         HandOnCell(use, r, ready, date, time), amount.Rounded().ToDouble(), byWeight},
+                        use, r, line);
     };
     return g;
 }
@@ -294,16 +299,10 @@ RemittanceGrid BillGrid(GridUse use, bool generic) {
               date = f(QStringLiteral("PayDate")), time = f(QStringLiteral("PayTime")),
               line = f(QStringLiteral("PublicPK"));
     g.view.row = [=](const QVector<QVariant>& r, DayCache& days) {
-        QVector<QVariant> cells{At(r, pk),
-                                TextAt(r, id),
-                                ReferenceWithNumber(TextAt(r, publicID), TextAt(r, number)),
-                                days.Day(At(r, day)),
-                                TextAt(r, customer),
-                                HandOnCell(use, r, ready, date, time),
-                                MoneyAt(r, amount)};
-        if (use == GridUse::Closing)
-            cells << At(r, line);
-        return cells;
+        return RowCells({At(r, pk), TextAt(r, id),
+                         ReferenceWithNumber(TextAt(r, publicID), TextAt(r, number)), days.Day(At(r, day)),
+                         TextAt(r, customer), HandOnCell(use, r, ready, date, time), MoneyAt(r, amount)},
+                        use, r, line);
     };
     return g;
 }
@@ -362,17 +361,9 @@ RemittanceGrid BankGrid(GridUse use) {
               date = f(QStringLiteral("PayDate")), time = f(QStringLiteral("PayTime")),
               line = f(QStringLiteral("BankPK"));
     g.view.row = [=](const QVector<QVariant>& r, DayCache& days) {
-        QVector<QVariant> cells{At(r, pk),
-                                TextAt(r, id),
-                                TextAt(r, bank),
-                                TextAt(r, number),
-                                TextAt(r, owner),
-                                days.Day(At(r, day)),
-                                HandOnCell(use, r, ready, date, time),
-                                MoneyAt(r, amount)};
-        if (use == GridUse::Closing)
-            cells << At(r, line);
-        return cells;
+        return RowCells({At(r, pk), TextAt(r, id), TextAt(r, bank), TextAt(r, number), TextAt(r, owner),
+                         days.Day(At(r, day)), HandOnCell(use, r, ready, date, time), MoneyAt(r, amount)},
+                        use, r, line);
     };
     return g;
 }
