@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QPointF>
+#include <QRect>
 #include <QStaticText>
 #include <vector>
 
