@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -239,11 +242,29 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
     StmtGuard g{st};
     const int n = sqlite3_column_count(st);
     QVector<QVariant> row(n);
+    // A text equal to the one the column held in the row before (the day of a day's rows, the
+    // receipt and customer of a transaction's lines) is handed on as that same string, shared,
+    // instead of being decoded and stored once more for every row.
+    std::vector<std::string> lastText(static_cast<size_t>(n));
+    std::vector<char> lastWasText(static_cast<size_t>(n), 0);
     qsizetype count = 0;
     int s;
     while ((s = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i)
-            row[i] = Column(st, i);
+        for (int i = 0; i < n; ++i) {
+            if (sqlite3_column_type(st, i) != SQLITE_TEXT) {
+                lastWasText[size_t(i)] = 0;
+                row[i] = Column(st, i);
+                continue;
+            }
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const size_t bytes = size_t(sqlite3_column_bytes(st, i));
+            std::string& last = lastText[size_t(i)];
+            if (lastWasText[size_t(i)] && last.size() == bytes && std::memcmp(last.data(), text, bytes) == 0)
+                continue;
+            last.assign(text, bytes);
+            lastWasText[size_t(i)] = 1;
+            row[i] = QVariant(QString::fromUtf8(text, qsizetype(bytes)));
+        }
         each(row);
         ++count;
     }

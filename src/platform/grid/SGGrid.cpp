@@ -156,6 +156,13 @@ void SGGrid::keyPressEvent(QKeyEvent* event) {
 
 // ---------------------------------------------------------------- columns
 
+// Inside a batch the headings are read afresh when it ends: telling the view of each change
+// would have it lay out its header again every time.
+void SGGrid::HeadingsChanged(int first, int last) {
+    if (!m_model->InUpdate())
+        emit m_model->headerDataChanged(Qt::Horizontal, first, last);
+}
+
 int SGGrid::AddColumn(const QString& key, const QString& caption, int widthTwips) {
     return m_model->AddColumn(key, caption, widthTwips);
 }
@@ -185,7 +192,7 @@ QString SGGrid::ColumnKey(int col) const {
 void SGGrid::SetColumnCaption(int col, const QString& caption) {
     if (SGColumn* c = m_model->Column(col)) {
         c->caption = caption;
-        emit m_model->headerDataChanged(Qt::Horizontal, col, col);
+        HeadingsChanged(col, col);
     }
 }
 
@@ -266,14 +273,14 @@ void SGGrid::SetColumnAlignment(int col, SGAlign align) {
 void SGGrid::SetHeadingAlignment(int col, SGAlign align) {
     if (SGColumn* c = m_model->Column(col)) {
         c->headAlign = align;
-        emit m_model->headerDataChanged(Qt::Horizontal, col, col);
+        HeadingsChanged(col, col);
     }
 }
 
 void SGGrid::SetHeadingBold(int col, bool bold) {
     if (SGColumn* c = m_model->Column(col)) {
         c->headBold = bold;
-        emit m_model->headerDataChanged(Qt::Horizontal, col, col);
+        HeadingsChanged(col, col);
     }
 }
 
@@ -389,7 +396,7 @@ void SGGrid::SetStyle(SGStylePart part, const SGStyle& style) {
         break;
     }
     m_view->setPalette(pal);
-    emit m_model->headerDataChanged(Qt::Horizontal, 0, m_model->ColumnCount());
+    HeadingsChanged(0, m_model->ColumnCount());
     m_view->viewport()->update();
 }
 

@@ -136,7 +136,8 @@ public:
     // Replaces every row at once: rows[i][j] goes to data row i+1, column j+1 (fast bulk fill).
     void SetRows(QVector<QVector<QVariant>> rows);
     // Between BeginUpdate and EndUpdate cell writes do not repaint or regroup (nesting allowed);
-    // rows added inside an update cannot be made current until it ends.
+    // rows added inside an update cannot be made current until it ends. Columns added, resized or
+    // hidden inside an update reach the view, all at once, when it ends.
     void BeginUpdate();
     void EndUpdate();
     // The stored value (row 0: the caption); invalid QVariant outside the grid. While a cell is
@@ -259,6 +260,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void HeadingsChanged(int first, int last);
     friend class SGGridView;
     friend class SGGridModel;
     friend class SGGridDelegate;
