@@ -23,7 +23,9 @@ void TestDb::rowsHandedOnAsRead() {
     Connection c;
     c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
     c.Execute(QStringLiteral("CREATE TABLE t (k INTEGER, name TEXT, amount REAL)"));
-    c.Execute(QStringLiteral("INSERT INTO t VALUES (1, 'ก', 1.5), (2, NULL, 2.25), (3, 'ค', NULL)"));
+    // Repeated texts, one after a missing value, and a change back and forth.
+    c.Execute(QStringLiteral("INSERT INTO t VALUES (1, 'ก', 1.5), (2, NULL, 2.25), (3, 'ก', NULL), "
+                             "(4, 'ก', 4), (5, 'ค', 5), (6, 'ก', 6)"));
     QStringList seen;
     const qsizetype n =
         c.ForEachRow(QStringLiteral("SELECT k, name, amount FROM t WHERE k >= ? ORDER BY k"), {1},
@@ -34,10 +36,10 @@ void TestDb::rowsHandedOnAsRead() {
                                      .arg(row[1].isNull() ? 1 : 0)
                                      .arg(row[2].isNull() ? QStringLiteral("-") : row[2].toString());
                      });
-    QCOMPARE(n, qsizetype(3));
-    QCOMPARE(seen, QStringList({"1|ก|0|1.5", "2||1|2.25", "3|ค|0|-"}));
+    QCOMPARE(n, qsizetype(6));
+    QCOMPARE(seen, QStringList({"1|ก|0|1.5", "2||1|2.25", "3|ก|0|-", "4|ก|0|4", "5|ค|0|5", "6|ก|0|6"}));
 
-    c.Execute(QStringLiteral("INSERT INTO t VALUES (4, 'ง', -9223372036854775808)"));
+    c.Execute(QStringLiteral("INSERT INTO t VALUES (7, 'ง', -9223372036854775808)"));
     int handed = 0;
     try {
         c.ForEachRow(QStringLiteral("SELECT k, abs(CAST(amount AS INTEGER)) FROM t"), {},
@@ -46,7 +48,7 @@ void TestDb::rowsHandedOnAsRead() {
     } catch (const DbError& e) {
         QVERIFY(!e.Description.isEmpty());
     }
-    QCOMPARE(handed, 3);
+    QCOMPARE(handed, 6);
 }
 
 void TestDb::errorHoldsNoStatement() {
