@@ -75,7 +75,7 @@ QVector<QVariant> LineRow(const QVariant& key, const QVariant& receipt, const QS
                           const QVariant& payDate, const QVariant& payTime, const QVariant& amount) {
     QVector<QVariant> row;
     row.reserve(8);
-    row << key << CellText(receipt) << number << day << customer
+    row << key << TextCell(receipt) << number << day << customer
         << HandOnStatusText(ready, CellText(payDate), CellText(payTime)) << CellMoney(amount);
     return row;
 }
@@ -114,7 +114,11 @@ ListView AllTransactions(int id, const QString& item, bool byDay) {
                        QStringLiteral("tbl_AR_Customer.CustomerName")};
     v.orderBy = kOrderPayments;
     v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
-        return {r[0], CellText(r[1]), CellText(r[2]), CellText(r[3]), days.Day(r[4]), CellMoney(r[5])};
+        QVector<QVariant> cells;
+        cells.reserve(6);
+        cells << r[0] << TextCell(r[1]) << TextCell(r[2]) << TextCell(r[3]) << days.Day(r[4])
+              << CellMoney(r[5]);
+        return cells;
     };
     if (byDay)
         v.groups = {DayGroup()};
@@ -195,7 +199,7 @@ ListView PostalItems() {
         QVector<QVariant> row =
             LineRow(r[0], r[1], CellText(r[2]), days.Day(r[3]),
                     CellText(r[4]) + QStringLiteral(" : ") + CellText(r[5]), r[6], r[7], r[8], r[9]);
-        row << CellText(r[4]); // the name, until CustomerHeadings
+        row << TextCell(r[4]); // the name, until CustomerHeadings
         return row;
     };
     v.finishRows = CustomerHeadings;
@@ -315,15 +319,12 @@ ListView GoodsLines() {
     };
     v.orderBy = kOrderPayments + QStringLiteral(", tbl_SV_Product.ItemNo");
     v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
-        return {r[0],
-                CellText(r[1]),
-                days.Day(r[2]),
-                CustomerWithTelephone(CellText(r[3]), CellText(r[4])),
-                CellText(r[5]),
-                CellText(r[6]),
-                CellMoney(r[7]),
-                CellCount(r[8]),
-                CellMoney(r[9])};
+        QVector<QVariant> cells;
+        cells.reserve(9);
+        cells << r[0] << TextCell(r[1]) << days.Day(r[2])
+              << CustomerWithTelephone(CellText(r[3]), CellText(r[4])) << TextCell(r[5]) << TextCell(r[6])
+              << CellMoney(r[7]) << CellCount(r[8]) << CellMoney(r[9]);
+        return cells;
     };
     v.groups = {DayGroup()};
     return v;

@@ -93,6 +93,12 @@ QString CellText(const QVariant& stored) {
     return stored.isNull() ? QString() : stored.toString();
 }
 
+QVariant TextCell(const QVariant& stored) {
+    if (stored.typeId() == QMetaType::QString)
+        return stored;
+    return CellText(stored);
+}
+
 QVariant CellMoney(const QVariant& stored) {
     return stored.isNull() ? QVariant(0.0) : QVariant(stored.toDouble());
 }

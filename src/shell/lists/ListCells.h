@@ -23,6 +23,8 @@ QDate StoredDay(const QVariant& value);
 
 // A stored text or number as a cell: "" for NULL.
 QString CellText(const QVariant& stored);
+// The same as a grid cell; a stored text is handed on as it is, shared, not copied out and back.
+QVariant TextCell(const QVariant& stored);
 // A stored amount as a cell: 0 for NULL.
 QVariant CellMoney(const QVariant& stored);
 // A stored whole number as a cell: 0 for NULL.
