@@ -65,8 +65,8 @@ void Bind(sqlite3_stmt* st, int i, const QVariant& v) {
     }
 }
 
-QVariant Column(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
+QVariant Column(sqlite3_stmt* st, int i, int type) {
+    switch (type) {
     case SQLITE_INTEGER:
         return QVariant(qint64(sqlite3_column_int64(st, i)));
     case SQLITE_FLOAT:
@@ -80,6 +80,10 @@ QVariant Column(sqlite3_stmt* st, int i) {
     default:
         return QVariant();
     }
+}
+
+QVariant Column(sqlite3_stmt* st, int i) {
+    return Column(st, i, sqlite3_column_type(st, i));
 }
 
 QString QuoteIdent(const QString& name) {
@@ -251,9 +255,10 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
     int s;
     while ((s = sqlite3_step(st)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
-            if (sqlite3_column_type(st, i) != SQLITE_TEXT) {
+            const int type = sqlite3_column_type(st, i);
+            if (type != SQLITE_TEXT) {
                 lastWasText[size_t(i)] = 0;
-                row[i] = Column(st, i);
+                row[i] = Column(st, i, type);
                 continue;
             }
             const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
