@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -125,7 +126,72 @@ private slots:
     void scrollBarShowsWhereTheListIs_data();
     void scrollBarShowsWhereTheListIs();
     void headingsShowTheirCaptions();
+    void picturesKeptWhenTheLookIsSetAgain();
 };
+
+namespace {
+// Counts what the style is asked to draw of headings and scroll bars.
+class CountingStyle : public QProxyStyle {
+public:
+    int headings = 0, scrollBars = 0;
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override {
+        if (e == CE_Header)
+            ++const_cast<CountingStyle*>(this)->headings;
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+    void drawComplexControl(ComplexControl c, const QStyleOptionComplex* o, QPainter* p,
+                            const QWidget* w) const override {
+        if (c == CC_ScrollBar)
+            ++const_cast<CountingStyle*>(this)->scrollBars;
+        QProxyStyle::drawComplexControl(c, o, p, w);
+    }
+};
+} // namespace
+
+// Every load of a list sets the grid's look again, with the same colours: the headings and the
+// scroll bar keep their pictures then, and draw afresh only when something about them changed.
+void tst_Grid::picturesKeptWhenTheLookIsSetAgain() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("PaymentID", "เลขที่ใบเสร็จ", 2000);
+    g.AddColumn("Amount", "จำนวนเงิน", 1500);
+    g.SetRowCount(500);
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    QVERIFY(view);
+    CountingStyle style;
+    view->header()->setStyle(&style);
+    view->verticalScrollBar()->setStyle(&style);
+    // The list look: black bold headings, black text of a selection in an inactive window.
+    SGStyle heading, inactive;
+    heading.foreColor = Qt::black;
+    heading.bold = true;
+    inactive.foreColor = Qt::black;
+    auto setLook = [&] {
+        g.SetStyle(SGStylePart::Heading, heading);
+        g.SetStyle(SGStylePart::InactiveSelection, inactive);
+        g.SetStyle(SGStylePart::Selection, SGStyle{});
+    };
+    setLook();
+    QCoreApplication::processEvents();
+    view->header()->repaint();
+    view->verticalScrollBar()->repaint();
+    const int headings = style.headings, bars = style.scrollBars;
+    QVERIFY(headings > 0 && bars > 0);
+
+    setLook();
+    QCoreApplication::processEvents();
+    view->header()->repaint();
+    view->verticalScrollBar()->repaint();
+    QCOMPARE(style.headings, headings);
+    QCOMPARE(style.scrollBars, bars);
+
+    g.SetColumnCaption(2, QStringLiteral("รวมเป็นเงิน"));
+    QCoreApplication::processEvents();
+    view->header()->repaint();
+    QVERIFY(style.headings > headings);
+    view->header()->setStyle(nullptr);
+    view->verticalScrollBar()->setStyle(nullptr);
+}
 
 void tst_Grid::numberingFromOne() {
     SGGrid g;

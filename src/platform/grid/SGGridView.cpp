@@ -69,9 +69,9 @@ protected:
         QStyleOptionSlider opt;
         initStyleOption(&opt);
         opt.subControls = QStyle::SC_All;
-        const Look look{opt.rect.size(),      opt.state,    opt.minimum,        opt.maximum,
-                        opt.sliderPosition,   opt.pageStep, opt.singleStep,     opt.upsideDown,
-                        palette().cacheKey(), style(),      devicePixelRatioF()};
+        const Look look{opt.rect.size(),    opt.state,    opt.minimum,        opt.maximum,
+                        opt.sliderPosition, opt.pageStep, opt.singleStep,     opt.upsideDown,
+                        palette(),          style(),      devicePixelRatioF()};
         if (m_picture.isNull() || !(look == m_look)) {
             m_picture = QPixmap(opt.rect.size() * look.ratio);
             m_picture.setDevicePixelRatio(look.ratio);
@@ -91,7 +91,8 @@ private:
         QStyle::State state;
         int minimum = 0, maximum = 0, position = 0, pageStep = 0, singleStep = 0;
         bool upsideDown = false;
-        qint64 palette = 0;
+        // By its colours: a palette set again with the same colours has a new cache key.
+        QPalette palette;
         const QStyle* style = nullptr;
         qreal ratio = 1;
         bool operator==(const Look&) const = default;
@@ -120,7 +121,7 @@ protected:
                         int(opt.sortIndicator),
                         opt.textAlignment | opt.iconAlignment,
                         opt.icon.cacheKey(),
-                        opt.palette.cacheKey(),
+                        opt.palette,
                         painter->font(),
                         model() ? model()->headerData(logicalIndex, orientation(), Qt::FontRole) : QVariant(),
                         int(opt.textElideMode) * 2 + int(opt.isSectionDragTarget),
@@ -153,7 +154,9 @@ private:
         int sort = 0;
         Qt::Alignment align;
         qint64 icon = 0;
-        qint64 palette = 0;
+        // By its colours: the style option's palette is a fresh copy whenever the heading has a
+        // colour of its own.
+        QPalette palette;
         QFont font;
         QVariant sectionFont;
         int elide = 0;
