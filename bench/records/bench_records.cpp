@@ -13,6 +13,7 @@
 // 10 ms, whichever is larger. A missed target makes the run exit non-zero.
 
 #include "BenchDatabase.h"
+#include "BenchHost.h"
 #include "StatementTiming.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
@@ -28,9 +29,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
 
 #include <sqlite3.h>
@@ -38,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -103,8 +102,7 @@ private:
     QDate m_today;
     std::vector<Result> m_results;
     QStringList m_problems;
-    QMainWindow m_main;
-    QMdiArea* m_mdi = nullptr;
+    std::unique_ptr<BenchHost> m_host;
 };
 
 frmPAYMain* Bench::OpenOnToday() {
@@ -189,20 +187,7 @@ Result& Bench::Measure(const QString& name, double target, const std::function<v
 }
 
 void Bench::Run(bool allViews) {
-    m_mdi = new QMdiArea(&m_main);
-    m_main.setCentralWidget(m_mdi);
-    m_main.resize(1366, 768);
-    m_main.show();
-    FormRegistry::SetChildHost([this](QWidget* w) {
-        QMdiSubWindow* sub = nullptr;
-        for (QMdiSubWindow* s : m_mdi->subWindowList())
-            if (s->widget() == w)
-                sub = s;
-        if (!sub)
-            sub = m_mdi->addSubWindow(w);
-        sub->show();
-        m_mdi->setActiveSubWindow(sub);
-    });
+    m_host = std::make_unique<BenchHost>();
     m_today = Clock::Today();
 
     // (a) the window opened on today's list.

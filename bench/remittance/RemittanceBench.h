@@ -4,6 +4,7 @@
 // for the child windows, the timing of a list step against its statements run bare, and the
 // result lines.
 
+#include "BenchHost.h"
 #include "StatementTiming.h"
 #include "platform/db/Connection.h"
 #include "shell/common/FormRegistry.h"
@@ -11,9 +12,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,29 +25,7 @@ inline double Ms(const QElapsedTimer& t) {
 }
 
 // The main window's child area, as the program shows its list windows.
-class Host {
-public:
-    Host() {
-        m_mdi = new QMdiArea(&m_main);
-        m_main.setCentralWidget(m_mdi);
-        m_main.resize(1366, 768);
-        m_main.show();
-        FormRegistry::SetChildHost([this](QWidget* w) {
-            QMdiSubWindow* sub = nullptr;
-            for (QMdiSubWindow* s : m_mdi->subWindowList())
-                if (s->widget() == w)
-                    sub = s;
-            if (!sub)
-                sub = m_mdi->addSubWindow(w);
-            sub->showMaximized();
-            m_mdi->setActiveSubWindow(sub);
-        });
-    }
-
-private:
-    QMainWindow m_main;
-    QMdiArea* m_mdi = nullptr;
-};
+using Host = BenchHost;
 
 // Lets posted events run and paints the window, so a step's time includes what the clerk waits
 // for on screen.

@@ -11,6 +11,7 @@
 // whichever is larger. Times are medians of several runs after one warm-up.
 
 #include "BenchDatabase.h"
+#include "BenchHost.h"
 #include "StatementTiming.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
@@ -26,14 +27,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -87,8 +86,7 @@ private:
     QDate m_today;
     std::vector<Result> m_results;
     QStringList m_problems;
-    QMainWindow m_main;
-    QMdiArea* m_mdi = nullptr;
+    std::unique_ptr<BenchHost> m_host;
 };
 
 void Bench::Open(const QString& name, int viewId) {
@@ -190,20 +188,7 @@ void Bench::MeasureSearch(const QString& name, const QString& text) {
 }
 
 void Bench::Run() {
-    m_mdi = new QMdiArea(&m_main);
-    m_main.setCentralWidget(m_mdi);
-    m_main.resize(1366, 768);
-    m_main.show();
-    FormRegistry::SetChildHost([this](QWidget* w) {
-        QMdiSubWindow* sub = nullptr;
-        for (QMdiSubWindow* s : m_mdi->subWindowList())
-            if (s->widget() == w)
-                sub = s;
-        if (!sub)
-            sub = m_mdi->addSubWindow(w);
-        sub->show();
-        m_mdi->setActiveSubWindow(sub);
-    });
+    m_host = std::make_unique<BenchHost>();
     m_today = Clock::Today();
 
     Open(QStringLiteral("frmJobDailyPOST"), 512);
