@@ -43,7 +43,16 @@ QString LineTable(ServiceMember member) {
 QDate StoredPaymentDay(const QVariant& stored) {
     if (stored.isNull())
         return {};
-    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
+    // The rows of one day follow each other: the last text read is remembered, so a list of
+    // thousands of payments reads each day once.
+    thread_local QString lastText;
+    thread_local QDate lastDay;
+    const QString text = stored.toString();
+    if (text != lastText) {
+        lastDay = QDate::fromString(text.left(10), Qt::ISODate);
+        lastText = text;
+    }
+    return lastDay;
 }
 
 Currency StoredMoney(const QVariant& stored) {
