@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,6 +234,27 @@ void Bench::Run(bool allViews) {
                 true);
             if (v)
                 r.kind = v->item;
+        }
+        // A search over the month in the postal items and in the goods sold.
+        for (const auto& [view, text] :
+             {std::pair{3, QStringLiteral("ก")}, std::pair{12, QStringLiteral("1")}}) {
+            const int id = frmPAYMain::ID_VIEW_FIRST + view - 1;
+            Measure(
+                QStringLiteral("search month '%1' (view %2)").arg(text).arg(view), 300,
+                [this, id, text] {
+                    if (frmPAYMain* w = Window())
+                        w->Execute(id);
+                    if (auto* box = Control<QLineEdit>(QStringLiteral("txtSearch"))) {
+                        box->setFocus();
+                        box->setText(text);
+                    }
+                    Settle();
+                },
+                [this] {
+                    if (auto* box = Control<QLineEdit>(QStringLiteral("txtSearch")))
+                        QTest::keyClick(box, Qt::Key_Return);
+                    Settle();
+                });
         }
         // A whole year in the two all-transactions views, to see how the window grows with the list.
         for (int view : {1, 2}) {
