@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -74,4 +76,43 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+StepTimes TimeStep(sqlite3* db, int runs, const std::function<void()>& prepare,
+                   const std::function<void()>& step) {
+    StepTimes out;
+    std::vector<double> times, inWindow;
+    for (int i = 0; i <= runs; ++i) {
+        prepare();
+        out.statements.clear();
+        CatchStatements(db, &out.statements);
+        QElapsedTimer t;
+        t.start();
+        step();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        CatchStatements(db, nullptr);
+        if (i == 0)
+            continue; // the warm-up
+        times.push_back(ms);
+        double sql = 0;
+        for (const CaughtStatement& c : out.statements)
+            sql += c.ms;
+        inWindow.push_back(sql);
+    }
+    out.windowMs = Median(times);
+    out.sqlInWindowMs = Median(inWindow);
+    return out;
+}
+
+double BareMs(sqlite3* db, const std::vector<CaughtStatement>& statements, int runs) {
+    std::vector<double> bare;
+    for (int i = 0; i <= runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        for (const CaughtStatement& c : statements)
+            RunBare(db, c.sql);
+        if (i > 0)
+            bare.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    return Median(bare);
 }

@@ -142,43 +142,16 @@ Result& Bench::Measure(const QString& name, double target, const std::function<v
     r.name = name;
     r.targetMs = target;
     r.ratioTarget = ratioTarget;
-    std::vector<double> times, inWindow;
-    std::vector<CaughtStatement> caught;
-    for (int i = 0; i <= m_runs; ++i) {
-        prepare();
-        caught.clear();
-        CatchStatements(MainConnection->Handle(), &caught);
-        QElapsedTimer t;
-        t.start();
-        step();
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        CatchStatements(MainConnection->Handle(), nullptr);
-        if (i == 0)
-            continue; // warm-up: the file's pages come into the cache
-        times.push_back(ms);
-        double sql = 0;
-        for (const CaughtStatement& c : caught)
-            sql += c.ms;
-        inWindow.push_back(sql);
-    }
-    r.windowMs = Median(times);
-    r.sqlInWindowMs = Median(inWindow);
+    sqlite3* db = MainConnection->Handle();
+    const StepTimes times = TimeStep(db, m_runs, prepare, step);
+    const std::vector<CaughtStatement>& caught = times.statements;
+    r.windowMs = times.windowMs;
+    r.sqlInWindowMs = times.sqlInWindowMs;
     r.statements = int(caught.size());
     if (const SGGrid* g = Control<SGGrid>(QStringLiteral("SGGridService")))
         r.rows = g->RowCount();
-
     // The same statements, alone.
-    std::vector<double> bare;
-    sqlite3* db = MainConnection->Handle();
-    for (int i = 0; i <= m_runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        for (const CaughtStatement& c : caught)
-            RunBare(db, c.sql);
-        if (i > 0)
-            bare.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    r.bareMs = Median(bare);
+    r.bareMs = BareMs(db, caught, m_runs);
     for (const CaughtStatement& c : caught)
         r.sql += c.sql + u'\n';
     if (caught.empty())

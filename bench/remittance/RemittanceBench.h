@@ -47,34 +47,19 @@ struct Line {
 // run are timed again bare. Target: within 2 x bare, or bare + 10 ms when that is larger.
 inline Line MeasureList(const QString& name, int runs, QWidget* window, const std::function<void()>& prepare,
                         const std::function<void()>& step, const std::function<int()>& rows) {
-    std::vector<double> times;
-    std::vector<CaughtStatement> caught;
     sqlite3* db = MainConnection->Handle();
-    for (int i = 0; i <= runs; ++i) {
-        prepare();
-        Settle(window);
-        caught.clear();
-        CatchStatements(db, &caught);
-        QElapsedTimer t;
-        t.start();
-        step();
-        Settle(window);
-        const double ms = Ms(t);
-        CatchStatements(db, nullptr);
-        if (i > 0)
-            times.push_back(ms);
-    }
-    std::vector<double> bare;
-    for (int i = 0; i <= runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        for (const CaughtStatement& c : caught)
-            RunBare(db, c.sql);
-        if (i > 0)
-            bare.push_back(Ms(t));
-    }
-    Line l{name, Median(times), Median(bare), rows(), false};
-    l.met = !caught.empty() && l.windowMs <= std::max(2 * l.bareMs, l.bareMs + 10);
+    const StepTimes times = TimeStep(
+        db, runs,
+        [&] {
+            prepare();
+            Settle(window);
+        },
+        [&] {
+            step();
+            Settle(window);
+        });
+    Line l{name, times.windowMs, BareMs(db, times.statements, runs), rows(), false};
+    l.met = !times.statements.empty() && l.windowMs <= std::max(2 * l.bareMs, l.bareMs + 10);
     return l;
 }
 
