@@ -9,6 +9,7 @@
 // return with the box painted; bare, BEGIN IMMEDIATE, the same UPDATE and COMMIT through the
 // SQLite API. Ticks and clears alternate, so the copy ends as it began.
 
+#include "BenchDatabase.h"
 #include "remittance/RemittanceBench.h"
 
 #include "platform/grid/SGGrid.h"
@@ -72,19 +73,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_closing: cannot copy %s\n", qPrintable(dbPath));
         return 1;
     }
-    try {
-        MainConnection = std::make_unique<Connection>();
-        MainConnection->Open(copy);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "bench_closing: %s\n", qPrintable(e.Description));
+    if (!OpenBenchDatabase(copy, "bench_closing"))
         return 1;
-    }
-    const QDate last = LastDay();
-    if (!last.isValid()) {
-        std::fprintf(stderr, "bench_closing: %s holds no transactions\n", qPrintable(dbPath));
-        return 1;
-    }
-    Clock::SetBusinessDate(last);
+    const QDate last = Clock::BusinessDate();
     MessageBox::SetTestMode(true);
     RegisterRemittanceForms();
     sqlite3* db = MainConnection->Handle();

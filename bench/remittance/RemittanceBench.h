@@ -71,11 +71,4 @@ inline void Print(const Line& l) {
     std::fflush(stdout);
 }
 
-// The file's last day of work, which the clerk logs in on; invalid when it holds none.
-inline QDate LastDay() {
-    return QDate::fromString(
-        MainConnection->Scalar(QStringLiteral("SELECT MAX(DatePayment) FROM tbl_SV_Payment")).toString(),
-        Qt::ISODate);
-}
-
 } // namespace RemittanceBench

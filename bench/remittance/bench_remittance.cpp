@@ -6,6 +6,7 @@
 // Each step is the kind's view command from the pop-up, timed from the command to the painted
 // window, with the pickers already on the range.
 
+#include "BenchDatabase.h"
 #include "RemittanceBench.h"
 
 #include "platform/grid/SGGrid.h"
@@ -36,19 +37,9 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    try {
-        MainConnection = std::make_unique<Connection>();
-        MainConnection->Open(dbPath);
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "bench_remittance: %s\n", qPrintable(e.Description));
+    if (!OpenBenchDatabase(dbPath, "bench_remittance"))
         return 1;
-    }
-    const QDate last = LastDay();
-    if (!last.isValid()) {
-        std::fprintf(stderr, "bench_remittance: %s holds no transactions\n", qPrintable(dbPath));
-        return 1;
-    }
-    Clock::SetBusinessDate(last);
+    const QDate last = Clock::BusinessDate();
     MessageBox::SetTestMode(true);
     RegisterRemittanceForms();
     std::printf("remittance list on %s, business date %s, %d runs each (median)\n",
