@@ -1,5 +1,8 @@
 #include "StatementTiming.h"
 
+#include "platform/db/Connection.h"
+#include "shell/common/modPublicVar.h"
+
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
@@ -115,4 +118,13 @@ double BareMs(sqlite3* db, const std::vector<CaughtStatement>& statements, int r
             bare.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     return Median(bare);
+}
+
+void PrintPlans(const QString& sqlLines) {
+    for (const QString& sql : sqlLines.split(u'\n', Qt::SkipEmptyParts)) {
+        std::printf("  %s\n", qPrintable(sql));
+        const Recordset plan = MainConnection->Query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        for (const QVector<QVariant>& row : plan.Rows())
+            std::printf("    plan: %s\n", qPrintable(row.value(3).toString()));
+    }
 }

@@ -35,3 +35,7 @@ StepTimes TimeStep(sqlite3* db, int runs, const std::function<void()>& prepare,
 // The statements run again bare, one after another, runs times after a warm-up: the median of
 // their total.
 double BareMs(sqlite3* db, const std::vector<CaughtStatement>& statements, int runs);
+
+// Prints each statement of sqlLines (one a line) with SQLite's plan for it, indented under it, on
+// the main connection.
+void PrintPlans(const QString& sqlLines);

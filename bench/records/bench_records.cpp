@@ -265,14 +265,8 @@ void Bench::Print(bool showSql) const {
                     qPrintable(r.name.leftJustified(30)), r.windowMs, r.bareMs, ratio, r.rows,
                     r.sqlInWindowMs, r.statements, qPrintable(verdict),
                     qPrintable(r.kind.isEmpty() ? QString() : QStringLiteral("  ") + r.kind));
-        if (showSql) {
-            for (const QString& sql : r.sql.split(u'\n', Qt::SkipEmptyParts)) {
-                std::printf("  %s\n", qPrintable(sql));
-                const Recordset plan = MainConnection->Query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-                for (const QVector<QVariant>& row : plan.Rows())
-                    std::printf("    plan: %s\n", qPrintable(row.value(3).toString()));
-            }
-        }
+        if (showSql)
+            PrintPlans(r.sql);
     }
     std::fflush(stdout);
 }

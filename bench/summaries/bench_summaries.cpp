@@ -189,14 +189,8 @@ void Bench::Print(bool showSql) const {
                     "%d stmt)  target %.1f ms %s\n",
                     qPrintable(r.name.leftJustified(34)), r.windowMs, r.bareMs, ratio, r.rows,
                     r.sqlInWindowMs, r.statements, r.Target(), r.Met() ? "met" : "MISSED");
-        if (showSql) {
-            for (const QString& sql : r.sql.split(u'\n', Qt::SkipEmptyParts)) {
-                std::printf("  %s\n", qPrintable(sql));
-                const Recordset plan = MainConnection->Query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-                for (const QVector<QVariant>& row : plan.Rows())
-                    std::printf("    plan: %s\n", qPrintable(row.value(3).toString()));
-            }
-        }
+        if (showSql)
+            PrintPlans(r.sql);
     }
     std::fflush(stdout);
 }
