@@ -29,7 +29,7 @@ ListView CustomerList() {
     v.restriction = [](short) { return SqlCondition{QStringLiteral("c.CustomerPK <> 0"), {}}; };
     v.orderBy = QStringLiteral("ORDER BY c.CustomerID");
     v.dateColumn.clear();
-    v.row = [](const QVector<QVariant>& r, DayCache&) { return r; };
+    v.row = [](const StoredRow& r, DayCache&) { return r.ToVector(); };
     return v;
 }
 

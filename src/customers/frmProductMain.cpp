@@ -30,7 +30,7 @@ ListView GoodsView(int id, const QString& item, bool byGroup) {
                                      "p.ProductPK")
                     : QStringLiteral("ORDER BY p.ProductName COLLATE THAI, p.ProductPK");
     v.dateColumn.clear();
-    v.row = [](const QVector<QVariant>& r, DayCache&) { return r; };
+    v.row = [](const StoredRow& r, DayCache&) { return r.ToVector(); };
     if (byGroup)
         v.groups = {{QStringLiteral("ProductGroupName"), QStringLiteral("กลุ่ม"), QString(), QString()}};
     return v;

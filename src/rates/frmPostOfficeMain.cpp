@@ -38,7 +38,7 @@ ListView Bands() {
     v.orderBy = QStringLiteral("ORDER BY tbl_SV_PostGroup.PostGroupPK, tbl_SV_ServiceMain.ServiceName, "
                                "tbl_SV_PostGroup.PostGroupName, tbl_SV_PostFee.PostFeePK");
     v.dateColumn.clear();
-    v.row = [](const QVector<QVariant>& r, DayCache&) -> QVector<QVariant> {
+    v.row = [](const StoredRow& r, DayCache&) -> QVector<QVariant> {
         return {CellCount(r[0]), CellText(r[1]),  CellText(r[2]),  CellText(r[3]),  CellMoney(r[4]),
                 CellMoney(r[5]), CellMoney(r[6]), CellMoney(r[7]), CellCount(r[8]), CellCount(r[9])};
     };

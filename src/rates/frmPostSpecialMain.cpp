@@ -29,7 +29,7 @@ ListView Specials() {
                        QStringLiteral("tbl_SV_PostGroup.PostGroupName")};
     v.orderBy = QStringLiteral("ORDER BY tbl_SV_PostSpecial.PostSpecialPK, tbl_SV_PostGroup.PostGroupName");
     v.dateColumn.clear();
-    v.row = [](const QVector<QVariant>& r, DayCache&) -> QVector<QVariant> {
+    v.row = [](const StoredRow& r, DayCache&) -> QVector<QVariant> {
         return {CellCount(r[0]), CellText(r[1]),  CellText(r[2]),  CellMoney(r[3]),
                 CellMoney(r[4]), CellMoney(r[5]), CellCount(r[6]), CellCount(r[7])};
     };

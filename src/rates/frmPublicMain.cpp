@@ -35,7 +35,7 @@ ListView Services() {
     v.orderBy = QStringLiteral("ORDER BY tbl_SV_ServiceMain.ServicePK, tbl_SV_ServiceMain.ServiceName, "
                                "tbl_SV_ServiceDetail.ServiceDetailName COLLATE THAI");
     v.dateColumn.clear();
-    v.row = [](const QVector<QVariant>& r, DayCache&) -> QVector<QVariant> {
+    v.row = [](const StoredRow& r, DayCache&) -> QVector<QVariant> {
         return {CellCount(r[0]), CellCount(r[1]), CellText(r[2]), CellText(r[3]),
                 CellMoney(r[4]), CellCount(r[5]), CellText(r[6])};
     };

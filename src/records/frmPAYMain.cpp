@@ -70,13 +70,13 @@ QList<ListColumn> LineColumns(const QString& numberKey, const QString& numberCap
 
 // One row of those views; the hand-on state from the line's PayReady, PayDate and PayTime. It has
 // room for the postal view's eighth cell, which would otherwise copy every row once more.
-QVector<QVariant> LineRow(const QVariant& key, const QVariant& receipt, const QString& number,
-                          const QVariant& day, const QString& customer, const QVariant& ready,
+QVector<QVariant> LineRow(DayCache& days, const QVariant& key, const QVariant& receipt, const QVariant& number,
+                          const QVariant& day, const QVariant& customer, const QVariant& ready,
                           const QVariant& payDate, const QVariant& payTime, const QVariant& amount) {
     QVector<QVariant> row;
     row.reserve(8);
-    row << key << TextCell(receipt) << number << day << customer
-        << HandOnStatusText(ready, CellText(payDate), CellText(payTime)) << CellMoney(amount);
+    row << key << TextCell(receipt) << number << day << customer << days.HandOn(ready, payDate, payTime)
+        << CellMoney(amount);
     return row;
 }
 
@@ -113,7 +113,7 @@ ListView AllTransactions(int id, const QString& item, bool byDay) {
     v.searchColumns = {QStringLiteral("tbl_SV_Payment.PaymentID"), QStringLiteral("tbl_SV_Payment.Telephone"),
                        QStringLiteral("tbl_AR_Customer.CustomerName")};
     v.orderBy = kOrderPayments;
-    v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
+    v.row = [](const StoredRow& r, DayCache& days) -> QVector<QVariant> {
         QVector<QVariant> cells;
         cells.reserve(6);
         cells << r[0] << TextCell(r[1]) << TextCell(r[2]) << TextCell(r[3]) << days.Day(r[4])
@@ -195,10 +195,10 @@ ListView PostalItems() {
         QStringLiteral("tbl_SV_Payment.Telephone"),     QStringLiteral("tbl_SV_PaymentPost.AddressFrom"),
         QStringLiteral("tbl_SV_PaymentPost.AddressTo"), QStringLiteral("tbl_AR_Customer.CustomerName")};
     v.orderBy = kOrderPayments + QStringLiteral(", tbl_SV_PaymentPost.ItemNo, tbl_SV_PaymentPost.PostPK");
-    v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
+    v.row = [](const StoredRow& r, DayCache& days) -> QVector<QVariant> {
         QVector<QVariant> row =
-            LineRow(r[0], r[1], CellText(r[2]), days.Day(r[3]),
-                    CellText(r[4]) + QStringLiteral(" : ") + CellText(r[5]), r[6], r[7], r[8], r[9]);
+            LineRow(days, r[0], r[1], TextCell(r[2]), days.Day(r[3]), days.Joined(r[4], u" : ", r[5]), r[6],
+                    r[7], r[8], r[9]);
         row << TextCell(r[4]); // the name, until CustomerHeadings
         return row;
     };
@@ -238,8 +238,8 @@ ListView BillLines(int id, const QString& item, const QString& caption, short ki
     v.restriction = KindOf(QStringLiteral("tbl_SV_PaymentPublic"));
     v.orderBy =
         kOrderPayments + QStringLiteral(", tbl_SV_PaymentPublic.ItemNo, tbl_SV_PaymentPublic.PublicPK");
-    v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
-        return LineRow(r[0], r[1], ReferenceWithNumber(CellText(r[3]), CellText(r[2])), days.Day(r[4]),
+    v.row = [](const StoredRow& r, DayCache& days) -> QVector<QVariant> {
+        return LineRow(days, r[0], r[1], ReferenceWithNumber(CellText(r[3]), CellText(r[2])), days.Day(r[4]),
                        CustomerWithTelephone(CellText(r[5]), CellText(r[6])), r[7], r[8], r[9], r[10]);
     };
     v.groups = {DayGroup()};
@@ -270,8 +270,8 @@ ListView BankTransfers() {
         QStringLiteral("tbl_SV_Payment.Telephone"),  QStringLiteral("tbl_AR_Customer.CustomerName")};
     v.restriction = KindOf(QStringLiteral("tbl_SV_PaymentBank"));
     v.orderBy = kOrderPayments + QStringLiteral(", tbl_SV_PaymentBank.ItemNo, tbl_SV_PaymentBank.BankPK");
-    v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
-        return LineRow(r[0], r[1], ReferenceWithNumber(CellText(r[13]), CellText(r[8])), days.Day(r[5]),
+    v.row = [](const StoredRow& r, DayCache& days) -> QVector<QVariant> {
+        return LineRow(days, r[0], r[1], ReferenceWithNumber(CellText(r[13]), CellText(r[8])), days.Day(r[5]),
                        CustomerWithTelephone(CellText(r[2]), CellText(r[3])), r[11], r[14], r[15], r[10]);
     };
     v.groups = {DayGroup()};
@@ -318,7 +318,7 @@ ListView GoodsLines() {
                             {int(kind)}};
     };
     v.orderBy = kOrderPayments + QStringLiteral(", tbl_SV_Product.ItemNo");
-    v.row = [](const QVector<QVariant>& r, DayCache& days) -> QVector<QVariant> {
+    v.row = [](const StoredRow& r, DayCache& days) -> QVector<QVariant> {
         QVector<QVariant> cells;
         cells.reserve(9);
         cells << r[0] << TextCell(r[1]) << days.Day(r[2])

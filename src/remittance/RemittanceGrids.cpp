@@ -2,6 +2,8 @@
 
 #include "platform/ui/Currency.h"
 
+#include <utility>
+
 namespace {
 
 const RemittanceKind kKinds[RemittanceKindCount] = {
@@ -112,46 +114,42 @@ private:
     QStringList m_qualified;
 };
 
-QVariant At(const QVector<QVariant>& row, int i) {
-    return i >= 0 && i < row.size() ? row[i] : QVariant();
+const QVariant& At(const StoredRow& row, int i) {
+    return row[i];
 }
 
-QString TextAt(const QVector<QVariant>& row, int i) {
-    const QVariant v = At(row, i);
+QString TextAt(const StoredRow& row, int i) {
+    const QVariant& v = At(row, i);
     return v.isNull() ? QString() : v.toString();
 }
 
-bool TrueAt(const QVector<QVariant>& row, int i) {
-    const QVariant v = At(row, i);
-    return !v.isNull() && v.toDouble() != 0.0;
+bool TrueAt(const StoredRow& row, int i) {
+    return !row.IsNull(i) && row.Number(i) != 0.0;
 }
 
 // An amount cell: empty when the stored amount is missing.
-QVariant MoneyAt(const QVector<QVariant>& row, int i) {
-    const QVariant v = At(row, i);
-    return v.isNull() ? QVariant() : QVariant(Currency::FromDouble(v.toDouble()).Rounded().ToDouble());
+QVariant MoneyAt(const StoredRow& row, int i) {
+    return row.IsNull(i) ? QVariant() : QVariant(Currency::FromDouble(row.Number(i)).Rounded().ToDouble());
 }
 
-Currency CurrencyAt(const QVector<QVariant>& row, int i) {
-    const QVariant v = At(row, i);
-    return v.isNull() ? Currency() : Currency::FromDouble(v.toDouble());
+Currency CurrencyAt(const StoredRow& row, int i) {
+    return row.IsNull(i) ? Currency() : Currency::FromDouble(row.Number(i));
 }
 
 // The hand-on cell: the status text in the list, the box's state when closing.
-QVariant HandOnCell(GridUse use, const QVector<QVariant>& row, int ready, int date, int time) {
+QVariant HandOnCell(GridUse use, const StoredRow& row, int ready, int date, int time, DayCache& days) {
     if (use == GridUse::Closing)
         return TrueAt(row, ready);
-    return HandOnStatusText(At(row, ready), TextAt(row, date), TextAt(row, time));
+    return days.HandOn(At(row, ready), At(row, date), At(row, time));
 }
 
 // A row's cells, with the closing grids' hidden line key after them. The vector is made to size:
 // appending the key to a full one would copy every row once more.
-QVector<QVariant> RowCells(std::initializer_list<QVariant> cells, GridUse use, const QVector<QVariant>& row,
-                           int line) {
+template <typename... Cells>
+QVector<QVariant> RowCells(GridUse use, const StoredRow& row, int line, Cells&&... cells) {
     QVector<QVariant> out;
-    out.reserve(qsizetype(cells.size()) + 1);
-    for (const QVariant& c : cells)
-        out.append(c);
+    out.reserve(qsizetype(sizeof...(cells)) + 1);
+    (out.append(QVariant(std::forward<Cells>(cells))), ...);
     if (use == GridUse::Closing)
         out.append(At(row, line));
     return out;
@@ -224,15 +222,14 @@ RemittanceGrid PostGrid(GridUse use) {
               weighed = f(QStringLiteral("CheckWeight")), ready = f(QStringLiteral("PayReady")),
               date = f(QStringLiteral("PayDate")), time = f(QStringLiteral("PayTime")),
               line = f(QStringLiteral("PostPK"));
-    g.view.row = [=](const QVector<QVariant>& r, DayCache& days) {
+    g.view.row = [=](const StoredRow& r, DayCache& days) {
         const bool byWeight = TrueAt(r, weighed);
         // What the post office receives: the fee of a weighed item, the amount and the fee of a
         // money order; the shop's own charge never.
         const Currency amount = byWeight ? CurrencyAt(r, fee) : CurrencyAt(r, come) + CurrencyAt(r, fee);
-        return RowCells({At(r, pk), TextAt(r, id), TextAt(r, postID), days.Day(At(r, day)),
-                         TextAt(r, group) + u'/' + TextAt(r, special), MoneyAt(r, come),
-                         HandOnCell(use, r, ready, date, time), amount.Rounded().ToDouble(), byWeight},
-                        use, r, line);
+        return RowCells(use, r, line, At(r, pk), TextCell(At(r, id)), TextCell(At(r, postID)), days.Day(At(r, day)),
+                         days.Joined(At(r, group), u"/", At(r, special)), MoneyAt(r, come),
+                         HandOnCell(use, r, ready, date, time, days), amount.Rounded().ToDouble(), byWeight);
     };
     return g;
 }
@@ -298,11 +295,10 @@ RemittanceGrid BillGrid(GridUse use, bool generic) {
               amount = f(QStringLiteral("PayPublic")), ready = f(QStringLiteral("PayReady")),
               date = f(QStringLiteral("PayDate")), time = f(QStringLiteral("PayTime")),
               line = f(QStringLiteral("PublicPK"));
-    g.view.row = [=](const QVector<QVariant>& r, DayCache& days) {
-        return RowCells({At(r, pk), TextAt(r, id),
+    g.view.row = [=](const StoredRow& r, DayCache& days) {
+        return RowCells(use, r, line, At(r, pk), TextCell(At(r, id)),
                          ReferenceWithNumber(TextAt(r, publicID), TextAt(r, number)), days.Day(At(r, day)),
-                         TextAt(r, customer), HandOnCell(use, r, ready, date, time), MoneyAt(r, amount)},
-                        use, r, line);
+                         TextCell(At(r, customer)), HandOnCell(use, r, ready, date, time, days), MoneyAt(r, amount));
     };
     return g;
 }
@@ -360,10 +356,10 @@ RemittanceGrid BankGrid(GridUse use) {
               amount = f(QStringLiteral("PayBank")), ready = f(QStringLiteral("PayReady")),
               date = f(QStringLiteral("PayDate")), time = f(QStringLiteral("PayTime")),
               line = f(QStringLiteral("BankPK"));
-    g.view.row = [=](const QVector<QVariant>& r, DayCache& days) {
-        return RowCells({At(r, pk), TextAt(r, id), TextAt(r, bank), TextAt(r, number), TextAt(r, owner),
-                         days.Day(At(r, day)), HandOnCell(use, r, ready, date, time), MoneyAt(r, amount)},
-                        use, r, line);
+    g.view.row = [=](const StoredRow& r, DayCache& days) {
+        return RowCells(use, r, line, At(r, pk), TextCell(At(r, id)), TextCell(At(r, bank)), TextCell(At(r, number)),
+                         TextCell(At(r, owner)),
+                         days.Day(At(r, day)), HandOnCell(use, r, ready, date, time, days), MoneyAt(r, amount));
     };
     return g;
 }

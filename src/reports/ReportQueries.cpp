@@ -12,11 +12,8 @@ void BindRange(ReportStatement& st, const QDate& begin, const QDate& end) {
 
 template <typename Row, typename Reader>
 QVector<Row> RunStatement(Connection& conn, const ReportStatement& st, Reader read) {
-    const Recordset rs = conn.Query(st.sql, st.params);
     QVector<Row> out;
-    out.reserve(rs.RecordCount());
-    for (const QVector<QVariant>& raw : rs.Rows())
-        out.push_back(read(raw));
+    conn.ForEachRow(st.sql, st.params, [&](const StoredRow& raw) { out.push_back(read(raw)); });
     return out;
 }
 
@@ -85,7 +82,7 @@ ReportStatement PostalItemCountsStatement(const QDate& begin, const QDate& end) 
     return st;
 }
 
-PostalCountRow ReadPostalCountRow(const QVector<QVariant>& raw) {
+PostalCountRow ReadPostalCountRow(const StoredRow& raw) {
     PostalCountRow r;
     r.day = StoredPaymentDay(raw.value(0));
     r.count = raw.value(1).toInt();
@@ -119,7 +116,7 @@ ReportStatement PaymentListStatement(const QDate& begin, const QDate& end, const
     return st;
 }
 
-PaymentRow ReadPaymentRow(const QVector<QVariant>& raw) {
+PaymentRow ReadPaymentRow(const StoredRow& raw) {
     PaymentRow r;
     r.key = raw.value(0).toLongLong();
     r.receiptNo = TextOf(raw.value(1));
@@ -157,7 +154,7 @@ ReportStatement DailyTotalsStatement(const QDate& begin, const QDate& end, const
     return st;
 }
 
-DayTotalRow ReadDayTotalRow(const QVector<QVariant>& raw) {
+DayTotalRow ReadDayTotalRow(const StoredRow& raw) {
     DayTotalRow r;
     r.day = StoredPaymentDay(raw.value(0));
     r.income = StoredMoney(raw.value(1));
@@ -194,7 +191,7 @@ ReportStatement ServiceDailyTotalsStatement(ServiceMember member, int kind, cons
     return st;
 }
 
-ServiceDayRow ReadServiceDayRow(const QVector<QVariant>& raw) {
+ServiceDayRow ReadServiceDayRow(const StoredRow& raw) {
     ServiceDayRow r;
     r.day = StoredPaymentDay(raw.value(0));
     r.income = StoredMoney(raw.value(1));

@@ -10,6 +10,7 @@
 // which lets SQLite read the payments of the range by ix_SV_Payment_Date and their lines by
 // their PaymentPK indexes.
 
+#include "platform/db/StoredRow.h"
 #include "platform/ui/Currency.h"
 
 #include <QDate>
@@ -39,7 +40,7 @@ struct PostalCountRow {
 // group or special service has no row is not counted; same-named special services of one group
 // count together.
 ReportStatement PostalItemCountsStatement(const QDate& begin, const QDate& end);
-PostalCountRow ReadPostalCountRow(const QVector<QVariant>& raw);
+PostalCountRow ReadPostalCountRow(const StoredRow& raw);
 QVector<PostalCountRow> PostalItemCounts(Connection& conn, const QDate& begin, const QDate& end);
 
 // ---- every payment of the range ----
@@ -57,7 +58,7 @@ struct PaymentRow {
 // descending. A non-blank search keeps the payments whose receipt number or customer name
 // contains it ("'" and "%" dropped, "_" and "\" matching only themselves).
 ReportStatement PaymentListStatement(const QDate& begin, const QDate& end, const QString& search = {});
-PaymentRow ReadPaymentRow(const QVector<QVariant>& raw);
+PaymentRow ReadPaymentRow(const StoredRow& raw);
 QVector<PaymentRow> PaymentList(Connection& conn, const QDate& begin, const QDate& end,
                                 const QString& search = {});
 
@@ -73,7 +74,7 @@ struct DayTotalRow {
 // payments whose TotalAmount or TotalFeeCharge, written plainly with two decimals and no
 // separators ("1234.50"), contains the text; any "," typed is ignored for that match.
 ReportStatement DailyTotalsStatement(const QDate& begin, const QDate& end, const QString& amountSearch = {});
-DayTotalRow ReadDayTotalRow(const QVector<QVariant>& raw);
+DayTotalRow ReadDayTotalRow(const StoredRow& raw);
 QVector<DayTotalRow> DailyTotals(Connection& conn, const QDate& begin, const QDate& end,
                                  const QString& amountSearch = {});
 
@@ -98,7 +99,7 @@ struct ServiceDayRow {
 // has no row in tbl_SV_ServiceMain, or whose payment is missing, is not counted.
 ReportStatement ServiceDailyTotalsStatement(ServiceMember member, int kind, const QDate& begin,
                                             const QDate& end);
-ServiceDayRow ReadServiceDayRow(const QVector<QVariant>& raw);
+ServiceDayRow ReadServiceDayRow(const StoredRow& raw);
 QVector<ServiceDayRow> ServiceDailyTotals(Connection& conn, ServiceMember member, int kind,
                                           const QDate& begin, const QDate& end);
 

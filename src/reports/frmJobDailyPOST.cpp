@@ -51,7 +51,7 @@ ListView frmJobDailyPOST::PostalView() {
         const ReportStatement st = PostalItemCountsStatement(w.DateBegin()->date(), w.DateEnd()->date());
         return ListQuery{st.sql, st.params};
     };
-    v.row = [](const QVector<QVariant>& raw, DayCache&) -> QVector<QVariant> {
+    v.row = [](const StoredRow& raw, DayCache&) -> QVector<QVariant> {
         const PostalCountRow r = ReadPostalCountRow(raw);
         return {r.day, r.groupName, r.specialName, r.count};
     };

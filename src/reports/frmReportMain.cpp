@@ -84,7 +84,7 @@ ListView frmReportMain::PaymentView() const {
         return AsListQuery(PaymentListStatement(w.DateBegin()->date(), w.DateEnd()->date(),
                                                 search ? w.SearchBox()->text() : QString()));
     };
-    v.row = [](const QVector<QVariant>& raw, DayCache&) -> QVector<QVariant> {
+    v.row = [](const StoredRow& raw, DayCache&) -> QVector<QVariant> {
         const PaymentRow p = ReadPaymentRow(raw);
         return {p.key, p.receiptNo, p.customerName, p.day, MoneyCell(p.total), MoneyCell(p.fee)};
     };
@@ -108,7 +108,7 @@ ListView frmReportMain::DayTotalsView() const {
         return AsListQuery(DailyTotalsStatement(w.DateBegin()->date(), w.DateEnd()->date(),
                                                 search ? w.SearchBox()->text() : QString()));
     };
-    v.row = [](const QVector<QVariant>& raw, DayCache&) -> QVector<QVariant> {
+    v.row = [](const StoredRow& raw, DayCache&) -> QVector<QVariant> {
         const DayTotalRow d = ReadDayTotalRow(raw);
         return {1, d.day, MoneyCell(d.income), MoneyCell(d.profit)};
     };
@@ -141,7 +141,7 @@ ListView frmReportMain::ServiceView(int id, const QString& item, const QString& 
         return AsListQuery(
             ServiceDailyTotalsStatement(member, kind, w.DateBegin()->date(), w.DateEnd()->date()));
     };
-    v.row = [withKind](const QVector<QVariant>& raw, DayCache&) -> QVector<QVariant> {
+    v.row = [withKind](const StoredRow& raw, DayCache&) -> QVector<QVariant> {
         const ServiceDayRow d = ReadServiceDayRow(raw);
         QVector<QVariant> cells{1, d.day, MoneyCell(d.income), MoneyCell(d.profit)};
         if (withKind)

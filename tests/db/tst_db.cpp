@@ -14,6 +14,7 @@ private Q_SLOTS:
     void nextKeyFollowsLastKey();
     void errorHoldsNoStatement();
     void rowsHandedOnAsRead();
+    void columnsReadWhenAsked();
 };
 
 // Each row reaches the caller in order with its own values, and a statement that fails part way
@@ -29,7 +30,7 @@ void TestDb::rowsHandedOnAsRead() {
     QStringList seen;
     const qsizetype n =
         c.ForEachRow(QStringLiteral("SELECT k, name, amount FROM t WHERE k >= ? ORDER BY k"), {1},
-                     [&](const QVector<QVariant>& row) {
+                     [&](const StoredRow& row) {
                          seen << QStringLiteral("%1|%2|%3|%4")
                                      .arg(row[0].toLongLong())
                                      .arg(row[1].toString())
@@ -43,12 +44,49 @@ void TestDb::rowsHandedOnAsRead() {
     int handed = 0;
     try {
         c.ForEachRow(QStringLiteral("SELECT k, abs(CAST(amount AS INTEGER)) FROM t"), {},
-                     [&](const QVector<QVariant>&) { ++handed; });
+                     [&](const StoredRow&) { ++handed; });
         QFAIL("a statement failing part way reported success");
     } catch (const DbError& e) {
         QVERIFY(!e.Description.isEmpty());
     }
     QCOMPARE(handed, 6);
+}
+
+// A column read on some rows only, or first read late in a row, still gives that row's value,
+// also when more distinct texts cycle through it than the row keeps at hand.
+void TestDb::columnsReadWhenAsked() {
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE t (k INTEGER, name TEXT, note TEXT)"));
+    QStringList expected;
+    for (int k = 1; k <= 40; ++k) {
+        // Eleven names in turn (more than are kept), a NULL and a number among them.
+        const QVariant name = k % 11 == 0   ? QVariant()
+                              : k % 11 == 5 ? QVariant(k)
+                                            : QVariant(QStringLiteral("ชื่อ %1").arg(k % 11));
+        c.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"), {k, name, QStringLiteral("n%1").arg(k % 3)});
+        if (k % 3 != 0)
+            expected << QStringLiteral("%1:%2:%3:%4")
+                            .arg(k)
+                            .arg(name.isNull() ? QStringLiteral("NULL") : name.toString())
+                            .arg(QStringLiteral("n%1").arg(k % 3))
+                            .arg(k);
+    }
+    QStringList seen;
+    c.ForEachRow(QStringLiteral("SELECT k, name, note FROM t ORDER BY k"), {}, [&](const StoredRow& row) {
+        if (row[0].toInt() % 3 == 0)
+            return; // this row's texts are never read
+        const QVariant& note = row[2];
+        const QVariant& name = row[1];
+        seen << QStringLiteral("%1:%2:%3:%4")
+                    .arg(row.at(0).toInt())
+                    .arg(name.isNull() ? QStringLiteral("NULL") : name.toString())
+                    .arg(note.toString())
+                    .arg(row.value(0).toInt());
+        QVERIFY(row[3].isNull() && row[-1].isNull());
+    });
+    QCOMPARE(seen, expected);
 }
 
 void TestDb::errorHoldsNoStatement() {

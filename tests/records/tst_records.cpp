@@ -84,6 +84,7 @@ private Q_SLOTS:
     void filterBindsDaysAndEscapesSearch();
     void handOnStatus_data();
     void handOnStatus();
+    void rememberedCellsFollowEachRow();
     void opensEmptyWithTodaysRange();
     void dateChangeLoadsViewOneAndKeepsSearchText();
     void allTransactionsListByDayWithTotals();
@@ -306,6 +307,37 @@ void TestRecords::handOnStatus() {
     QFETCH(QString, time);
     QFETCH(QString, shown);
     QCOMPARE(HandOnStatusText(ready, date, time), shown);
+}
+
+// The conversions a list remembers from row to row give each row its own result, whatever
+// came before it: a stamp or tick that changes, a pair of texts that comes back after others.
+void TestRecords::rememberedCellsFollowEachRow() {
+    struct Stamp {
+        QVariant ready;
+        QString date, time;
+    };
+    const QList<Stamp> stamps = {{1, QStringLiteral("27/12/69"), QStringLiteral("09:05")},
+                                 {1, QStringLiteral("27/12/69"), QStringLiteral("09:05")},
+                                 {0, QStringLiteral("27/12/69"), QStringLiteral("09:05")},
+                                 {1, QStringLiteral("27/12/69"), QStringLiteral("09:05")},
+                                 {1, QStringLiteral("27/12/69"), QStringLiteral("09:06")},
+                                 {1, QStringLiteral("28/12/69"), QStringLiteral("09:06")},
+                                 {QVariant(), QString(), QString()},
+                                 {1, QString(), QString()},
+                                 {1, QStringLiteral("28/12/69"), QStringLiteral("09:06")}};
+    DayCache cache;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Stamp& s : stamps)
+            QCOMPARE(cache.HandOn(s.ready, s.date, s.time).toString(), HandOnStatusText(s.ready, s.date, s.time));
+    // More pairs than are kept, coming round again, and one pair under two separators.
+    for (int pass = 0; pass < 3; ++pass)
+        for (int i = 0; i < 11; ++i) {
+            const QVariant group = QStringLiteral("กลุ่ม %1").arg(i % 4), special = QStringLiteral("บริการ %1").arg(i);
+            QCOMPARE(cache.Joined(group, u"/", special).toString(), group.toString() + u'/' + special.toString());
+            QCOMPARE(cache.Joined(group, u" : ", special).toString(),
+                     group.toString() + QStringLiteral(" : ") + special.toString());
+        }
+    QCOMPARE(cache.Joined(QVariant(), u"/", 5).toString(), QStringLiteral("/5"));
 }
 
 // ---- the window ----

@@ -75,17 +75,15 @@ QStringList TestRemittanceGrids::Rows(int kind, GridUse use, bool search, const 
                                       const QDate& begin, const QDate& end) {
     const RemittanceGrid grid = GridOf(kind, use);
     const SqlCondition q = GridQuery(grid, search, text, begin, end);
-    const Recordset rs = m_conn->Query(q.sql, q.params);
     QStringList out;
     DayCache days;
-    for (const QVector<QVariant>& r : rs.Rows()) {
+    m_conn->ForEachRow(q.sql, q.params, [&](const StoredRow& r) {
         const QVector<QVariant> row = grid.view.row(r, days);
         if (row.size() != grid.view.columns.size())
-            return {QStringLiteral("row of %1 cells for %2 columns")
-                        .arg(row.size())
-                        .arg(grid.view.columns.size())};
-        out << RowText(row);
-    }
+            out << QStringLiteral("row of %1 cells for %2 columns").arg(row.size()).arg(grid.view.columns.size());
+        else
+            out << RowText(row);
+    });
     return out;
 }
 

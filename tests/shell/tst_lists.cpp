@@ -85,7 +85,7 @@ public:
             v.restriction = [only](short) { return SqlCondition{QStringLiteral("CustomerID = ?"), {only}}; };
         v.dateColumn.clear();
         v.orderBy = QStringLiteral("ORDER BY CustomerID");
-        v.row = [](const QVector<QVariant>& r, DayCache&) -> QVector<QVariant> {
+        v.row = [](const StoredRow& r, DayCache&) -> QVector<QVariant> {
             return {r[0], CellText(r[1]), CellText(r[2])};
         };
         v.editable = editable;

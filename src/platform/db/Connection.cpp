@@ -238,38 +238,97 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
     return Recordset(std::move(fields), std::move(rows));
 }
 
+StoredRow::StoredRow(QVector<QVariant> cells) : m_size(cells.size()), m_values(cells.begin(), cells.end()) {}
+
+StoredRow::StoredRow(sqlite3_stmt* st)
+    : m_st(st),
+      m_size(sqlite3_column_count(st)),
+      m_values(size_t(m_size)),
+      m_texts(size_t(m_size) * kTextsKept),
+      m_nextText(size_t(m_size), 0),
+      m_lastText(size_t(m_size), 0),
+      m_misses(size_t(m_size), 0),
+      m_at(size_t(m_size), nullptr),
+      m_readIn(size_t(m_size), 0) {}
+
+const QVariant& StoredRow::Null() {
+    static const QVariant null;
+    return null;
+}
+
+void StoredRow::Read(qsizetype i) const {
+    const int c = int(i);
+    const size_t k = size_t(i);
+    m_readIn[k] = m_row;
+    const int type = sqlite3_column_type(m_st, c);
+    if (type != SQLITE_TEXT) {
+        m_values[k] = Column(m_st, c, type);
+        m_at[k] = &m_values[k];
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
+    const size_t bytes = size_t(sqlite3_column_bytes(m_st, c));
+    Text* kept = &m_texts[k * kTextsKept];
+    // The slot found last first: most columns repeat the row before's text or none at all. A
+    // column whose texts keep changing (a receipt number, a code) is only checked against its
+    // last text until one repeats again.
+    const int tries = m_misses[k] >= kTextsKept ? 1 : kTextsKept;
+    for (int n = 0, slot = m_lastText[k]; n < tries; ++n, slot = (slot + 1) % kTextsKept) {
+        const Text& t = kept[slot];
+        if (t.used && t.stored.size() == bytes && std::memcmp(t.stored.data(), text, bytes) == 0) {
+            m_lastText[k] = static_cast<unsigned char>(slot);
+            m_misses[k] = 0;
+            m_at[k] = &t.cell;
+            return;
+        }
+    }
+    if (m_misses[k] < kTextsKept)
+        ++m_misses[k];
+    const int slot = m_nextText[k];
+    m_nextText[k] = static_cast<unsigned char>((slot + 1) % kTextsKept);
+    m_lastText[k] = static_cast<unsigned char>(slot);
+    Text& t = kept[slot];
+    t.stored.assign(text, bytes);
+    t.cell = QVariant(QString::fromUtf8(text, qsizetype(bytes)));
+    t.used = true;
+    m_at[k] = &t.cell;
+}
+
+bool StoredRow::IsNull(qsizetype i) const {
+    if (i < 0 || i >= m_size)
+        return true;
+    if (!m_st)
+        return m_values[size_t(i)].isNull();
+    return sqlite3_column_type(m_st, int(i)) == SQLITE_NULL;
+}
+
+double StoredRow::Number(qsizetype i) const {
+    if (i < 0 || i >= m_size)
+        return 0;
+    if (!m_st)
+        return m_values[size_t(i)].toDouble();
+    return sqlite3_column_double(m_st, int(i));
+}
+
+QVector<QVariant> StoredRow::ToVector() const {
+    QVector<QVariant> out;
+    out.reserve(m_size);
+    for (qsizetype i = 0; i < m_size; ++i)
+        out.append((*this)[i]);
+    return out;
+}
+
 qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
-                                 const std::function<void(const QVector<QVariant>& row)>& each) {
+                                 const std::function<void(const StoredRow& row)>& each) {
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)
         return 0;
     StmtGuard g{st};
-    const int n = sqlite3_column_count(st);
-    QVector<QVariant> row(n);
-    // A text equal to the one the column held in the row before (the day of a day's rows, the
-    // receipt and customer of a transaction's lines) is handed on as that same string, shared,
-    // instead of being decoded and stored once more for every row.
-    std::vector<std::string> lastText(static_cast<size_t>(n));
-    std::vector<char> lastWasText(static_cast<size_t>(n), 0);
+    StoredRow row(st);
     qsizetype count = 0;
     int s;
     while ((s = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) {
-            const int type = sqlite3_column_type(st, i);
-            if (type != SQLITE_TEXT) {
-                lastWasText[size_t(i)] = 0;
-                row[i] = Column(st, i, type);
-                continue;
-            }
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const size_t bytes = size_t(sqlite3_column_bytes(st, i));
-            std::string& last = lastText[size_t(i)];
-            if (lastWasText[size_t(i)] && last.size() == bytes && std::memcmp(last.data(), text, bytes) == 0)
-                continue;
-            last.assign(text, bytes);
-            lastWasText[size_t(i)] = 1;
-            row[i] = QVariant(QString::fromUtf8(text, qsizetype(bytes)));
-        }
+        row.Next();
         each(row);
         ++count;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/StoredRow.h"
 
 #include <QList>
 #include <QPair>
@@ -40,10 +41,10 @@ public:
     int Execute(const QString& sql, const QVariantList& params = {});
     Recordset Query(const QString& sql, const QVariantList& params = {});
     // Runs a query and hands each row to each as it is read, without keeping the rows (a long
-    // list is turned into its cells as it comes). The row's storage is reused for the next row.
-    // Returns the number of rows.
+    // list is turned into its cells as it comes); each reads the columns it needs. Returns the
+    // number of rows.
     qsizetype ForEachRow(const QString& sql, const QVariantList& params,
-                         const std::function<void(const QVector<QVariant>& row)>& each);
+                         const std::function<void(const StoredRow& row)>& each);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
 

@@ -60,13 +60,33 @@ QString ShortTimeOf(const QString& stored) {
     return stored;
 }
 
+// A stored text as it is held, not copied; the empty text for NULL or a number.
+const QString& HeldText(const QVariant& stored, QString& converted) {
+    if (stored.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(stored.constData());
+    converted = CellText(stored);
+    return converted;
+}
+
+// Two texts the same: the same shared string, or equal ones.
+bool Same(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool IsReady(const QVariant& payReady) {
+    return !payReady.isNull() && payReady.toDouble() != 0.0;
+}
+
 } // namespace
 
 QString HandOnStatusText(const QVariant& payReady, const QString& payDate, const QString& payTime) {
-    const bool ready = !payReady.isNull() && payReady.toDouble() != 0.0;
-    if (!ready)
+    if (!IsReady(payReady))
         return QStringLiteral("ยังไม่นำส่ง");
-    return ShortDateOf(payDate) + u' ' + ShortTimeOf(payTime);
+    const QString date = ShortDateOf(payDate), time = ShortTimeOf(payTime);
+    QString text;
+    text.reserve(date.size() + 1 + time.size());
+    text.append(date).append(u' ').append(time);
+    return text;
 }
 
 QString CustomerWithTelephone(const QString& name, const QString& telephone) {
@@ -125,4 +145,50 @@ QVariant DayCache::Day(const QVariant& stored) {
     const QDate d = StoredDay(stored);
     m_lastDay = d.isValid() ? QVariant(d) : QVariant(text);
     return m_lastDay;
+}
+
+QVariant DayCache::HandOn(const QVariant& payReady, const QVariant& payDate, const QVariant& payTime) {
+    const bool ready = IsReady(payReady);
+    if (!ready) {
+        // The stamp of a line not handed on is never shown.
+        if (!m_handOnKnown || m_lastReady) {
+            m_handOnKnown = true;
+            m_lastReady = false;
+            m_lastHandOn = HandOnStatusText(payReady, {}, {});
+        }
+        return m_lastHandOn;
+    }
+    QString dateBuffer, timeBuffer;
+    const QString& date = HeldText(payDate, dateBuffer);
+    const QString& time = HeldText(payTime, timeBuffer);
+    if (m_handOnKnown && m_lastReady && Same(date, m_lastPayDate) && Same(time, m_lastPayTime))
+        return m_lastHandOn;
+    m_handOnKnown = true;
+    m_lastReady = true;
+    m_lastPayDate = date;
+    m_lastPayTime = time;
+    m_lastHandOn = HandOnStatusText(payReady, date, time);
+    return m_lastHandOn;
+}
+
+QVariant DayCache::Joined(const QVariant& first, QStringView separator, const QVariant& second) {
+    QString firstBuffer, secondBuffer;
+    const QString& a = HeldText(first, firstBuffer);
+    const QString& b = HeldText(second, secondBuffer);
+    for (const Join& j : std::as_const(m_joins))
+        if (Same(j.first, a) && Same(j.second, b) && j.separator == separator)
+            return j.joined;
+    Join j{a, separator.toString(), b, QVariant()};
+    QString joined;
+    joined.reserve(a.size() + separator.size() + b.size());
+    joined.append(a).append(separator).append(b);
+    j.joined = joined;
+    constexpr qsizetype kKept = 8;
+    if (m_joins.size() < kKept) {
+        m_joins.append(j);
+    } else {
+        m_joins[m_nextJoin] = j;
+        m_nextJoin = (m_nextJoin + 1) % kKept;
+    }
+    return j.joined;
 }

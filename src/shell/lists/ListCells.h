@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 // The hand-on state of a postal, bill or bank line: "ยังไม่นำส่ง" while PayReady is 0 or
 // missing, else the stored hand-on day in the short-date form, one blank and the stored time in
@@ -34,14 +35,29 @@ QVariant CellCount(const QVariant& stored);
 // number; 0 for blanks or text that is no number.
 qint64 KeyFromText(const QString& text);
 
-// DatePayment text to a day cell (the text itself when it holds no day, NULL for NULL),
-// remembering the last conversion: the rows of one day follow each other, so most rows reuse
-// the previous one.
+// The conversions that the rows of one list repeat, each remembering its last result: the rows
+// of one day follow each other, the lines of one hand-on carry the same stamp, and a few postal
+// groups and services run down a whole month.
 class DayCache {
 public:
+    // DatePayment text to a day cell: the text itself when it holds no day, NULL for NULL.
     QVariant Day(const QVariant& stored);
+    // HandOnStatusText of the stored PayReady, PayDate and PayTime.
+    QVariant HandOn(const QVariant& payReady, const QVariant& payDate, const QVariant& payTime);
+    // The texts of first and second with separator between them.
+    QVariant Joined(const QVariant& first, QStringView separator, const QVariant& second);
 
 private:
     QString m_lastText;
     QVariant m_lastDay;
+    bool m_handOnKnown = false;
+    bool m_lastReady = false;
+    QString m_lastPayDate, m_lastPayTime;
+    QVariant m_lastHandOn;
+    struct Join {
+        QString first, separator, second;
+        QVariant joined;
+    };
+    QVector<Join> m_joins; // the last few distinct pairs
+    qsizetype m_nextJoin = 0;
 };

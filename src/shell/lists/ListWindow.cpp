@@ -528,7 +528,7 @@ bool ListWindow::FillView(const ListView& v, bool search, short serviceKind) {
 }
 
 bool ListWindow::FillQuery(const ListQuery& q,
-                           const std::function<QVector<QVariant>(const QVector<QVariant>&, DayCache&)>& row,
+                           const std::function<QVector<QVariant>(const StoredRow&, DayCache&)>& row,
                            const std::function<void(SGGrid*)>& arrange,
                            const std::function<void(QVector<QVector<QVariant>>&)>& finishRows) {
     SharedRecordset = Recordset();
@@ -538,7 +538,7 @@ bool ListWindow::FillQuery(const ListQuery& q,
     try {
         DayCache days;
         DataConnection().ForEachRow(SharedSQL, q.params,
-                                    [&](const QVector<QVariant>& r) { rows.push_back(row(r, days)); });
+                                    [&](const StoredRow& r) { rows.push_back(row(r, days)); });
     } catch (const DbError& e) {
         // Never a stale or partial list: the grid stays empty and the count reads 0.
         rows.clear();

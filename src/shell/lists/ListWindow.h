@@ -47,6 +47,7 @@
 //   "dtpDateBegin", "dtpDateEnd", the grid (s.gridName, "SGGridService" by default), the tool
 //   bar "Standard", the views pop-up "mnuViews" and every command as "cmd<id>".
 
+#include "platform/db/StoredRow.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/ui/CommandBars.h"
 #include "shell/lists/ListCells.h"
@@ -119,7 +120,7 @@ struct ListView {
     std::function<ListQuery(const ListWindow& w, bool search)> query;
 
     // One query row to the grid's cells, in the order of columns. The day cache lasts one fill.
-    std::function<QVector<QVariant>(const QVector<QVariant>& row, DayCache& days)> row;
+    std::function<QVector<QVariant>(const StoredRow& row, DayCache& days)> row;
 
     // All the mapped rows of one fill, before they go into the grid: for cells that depend on
     // other rows (may be empty).
@@ -244,7 +245,7 @@ protected:
     bool FillView(const ListView& view, bool search, short serviceKind = -1);
     // The same for a query of the window's own.
     bool FillQuery(const ListQuery& query,
-                   const std::function<QVector<QVariant>(const QVector<QVariant>&, DayCache&)>& row,
+                   const std::function<QVector<QVariant>(const StoredRow&, DayCache&)>& row,
                    const std::function<void(SGGrid*)>& arrange,
                    const std::function<void(QVector<QVector<QVariant>>&)>& finishRows = {});
     // Setup and fill of the current view (view 1 when none is current) with the search flag.

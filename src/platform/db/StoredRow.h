@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QVariant>
+#include <QVector>
+
+#include <string>
+#include <vector>
+
+struct sqlite3_stmt;
+
+// One row of a query as Connection::ForEachRow hands it on. A column becomes its QVariant the
+// first time it is read (NULL as a null value, a whole number as qint64, a real as double, a text
+// as QString), so the columns a list selects and never shows cost it nothing. A text that the
+// column held a little before (the day of a day's rows, the receipt and customer of a
+// transaction's lines, the few postal groups and services that alternate down a list) is handed
+// on as that same string, shared, not decoded and stored once more.
+//
+// The row is only valid inside the callback it was handed to; it can be neither copied nor kept.
+class StoredRow {
+public:
+    // A row already read, every column at hand (a Recordset's row, a test's row).
+    explicit StoredRow(QVector<QVariant> cells);
+    StoredRow(const StoredRow&) = delete;
+    StoredRow& operator=(const StoredRow&) = delete;
+
+    qsizetype size() const { return m_size; }
+    // Column i, from 0; a null value when there is no such column.
+    const QVariant& operator[](qsizetype i) const {
+        if (i < 0 || i >= m_size)
+            return Null();
+        if (!m_st)
+            return m_values[size_t(i)];
+        if (m_readIn[size_t(i)] != m_row)
+            Read(i);
+        return *m_at[size_t(i)];
+    }
+    const QVariant& at(qsizetype i) const { return (*this)[i]; }
+    const QVariant& value(qsizetype i) const { return (*this)[i]; }
+    // Whether column i is NULL (or missing), and its value as a number (0 for NULL), without
+    // making a QVariant of it.
+    bool IsNull(qsizetype i) const;
+    double Number(qsizetype i) const;
+    // Every column, read now.
+    QVector<QVariant> ToVector() const;
+
+private:
+    friend class Connection;
+    explicit StoredRow(sqlite3_stmt* st);
+    // The statement has stepped to its next row.
+    void Next() { ++m_row; }
+    void Read(qsizetype i) const;
+    static const QVariant& Null();
+
+    // The last few distinct texts of a column, each with the bytes it was made from.
+    static constexpr int kTextsKept = 8;
+    struct Text {
+        std::string stored;
+        QVariant cell;
+        bool used = false;
+    };
+
+    sqlite3_stmt* m_st = nullptr;
+    qsizetype m_size = 0;
+    quint64 m_row = 1;
+    mutable std::vector<QVariant> m_values;     // a column's value when it is not a text
+    mutable std::vector<Text> m_texts;          // kTextsKept for each column
+    mutable std::vector<unsigned char> m_nextText; // the column's text slot to use next
+    mutable std::vector<unsigned char> m_lastText; // the column's slot found last
+    mutable std::vector<unsigned char> m_misses;   // texts not found since the last one found
+    mutable std::vector<const QVariant*> m_at;  // where the column's value of this row is
+    mutable std::vector<quint64> m_readIn;      // the row each column was read in; 0 for none yet
+};
