@@ -595,7 +595,12 @@ QList<int> SGGridModel::GroupSumCols(int level) const {
 }
 
 void SGGridModel::ClearTree() {
-    m_pool.clear();
+    // The node blocks stay for the next tree, which is mostly as long as this one: freeing and
+    // taking them again for every fill costs more than the nodes themselves. Blocks beyond what
+    // this tree used go.
+    if (m_pool.size() > m_poolBlock + 1)
+        m_pool.resize(m_poolBlock + 1);
+    m_poolBlock = 0;
     m_poolUsed = 0;
     m_root = nullptr;
     m_rowNode.clear();
@@ -607,12 +612,22 @@ void SGGridModel::ClearTree() {
 
 SGNode* SGGridModel::NewNode(SGNode::Kind kind, SGNode* parent) {
     constexpr size_t kBlock = 1024;
-    if (m_pool.empty() || m_poolUsed == kBlock) {
+    if (m_pool.empty()) {
         m_pool.push_back(std::make_unique<SGNode[]>(kBlock));
+    } else if (m_poolUsed == kBlock) {
+        if (++m_poolBlock == m_pool.size())
+            m_pool.push_back(std::make_unique<SGNode[]>(kBlock));
         m_poolUsed = 0;
     }
-    SGNode* n = &m_pool.back()[m_poolUsed++];
+    SGNode* n = &m_pool[m_poolBlock][m_poolUsed++];
+    // A node of an earlier tree keeps the room of its child list, not the children.
     n->kind = kind;
+    n->level = 0;
+    n->dataRow = -1;
+    n->group = -1;
+    n->line = 0;
+    n->indexInParent = 0;
+    n->children.clear();
     n->parent = parent;
     if (parent) {
         n->indexInParent = int(parent->children.size());

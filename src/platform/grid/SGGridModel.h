@@ -175,7 +175,8 @@ private:
     // Visual tree (grouped mode only); nodes live in the pool until the next rebuild, in blocks
     // that never move (the tree and the views' indexes point at them).
     std::vector<std::unique_ptr<SGNode[]>> m_pool;
-    size_t m_poolUsed = 0; // nodes taken from the last block
+    size_t m_poolBlock = 0; // the block nodes are taken from
+    size_t m_poolUsed = 0;  // nodes taken from that block
     SGNode* m_root = nullptr;
     std::vector<SGNode*> m_rowNode; // data row -> node
     std::vector<SGGroup> m_groups;
