@@ -2,6 +2,7 @@
 
 #include "shell/main/frmMain.h"
 #include "shell/common/gOpenDB.h"
+#include "platform/system/Memory.h"
 
 #include <QApplication>
 #include <QFont>
@@ -38,6 +39,7 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    KeepFreedMemoryForReuse();
     VelmoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     // Thai text everywhere; fontconfig maps Tahoma to a Thai font (Loma).

@@ -121,26 +121,26 @@ int main(int argc, char** argv) {
         const qint64 line = grid->CellValue(g.lineKeyColumn, 1).toLongLong();
         const qint64 payment = grid->CellValue(1, 1).toLongLong();
         std::vector<double> window, bare;
-        // An even number of clicks after the warm-up pair, so the line ends as it began.
+        const int stored = MainConnection
+                               ->Scalar(QStringLiteral("SELECT PayReady FROM %1 WHERE %2 = ?")
+                                            .arg(HandOnTableName(g.table), HandOnKeyColumn(g.table)),
+                                        {line})
+                               .toInt();
+        // An even number of clicks after the warm-up pair, so the line ends as it began. Each
+        // click is followed by the bare write of the value it stored, so that both are timed side
+        // by side.
         for (int i = 0; i < 2 * (runs + 1); ++i) {
             QElapsedTimer t;
             t.start();
             QTest::mouseClick(grid->Viewport(), Qt::LeftButton, {}, box.center());
             grid->Viewport()->repaint(box);
             const double ms = Ms(t);
-            if (i >= 2)
+            const double bareMs = BareTick(db, HandOnTableName(g.table), HandOnKeyColumn(g.table), line, payment,
+                                           (i % 2 == 0) ? 1 - stored : stored);
+            if (i >= 2) {
                 window.push_back(ms);
-        }
-        const int stored = MainConnection
-                               ->Scalar(QStringLiteral("SELECT PayReady FROM %1 WHERE %2 = ?")
-                                            .arg(HandOnTableName(g.table), HandOnKeyColumn(g.table)),
-                                        {line})
-                               .toInt();
-        for (int i = 0; i < 2 * (runs + 1); ++i) {
-            const double ms = BareTick(db, HandOnTableName(g.table), HandOnKeyColumn(g.table), line, payment,
-                                       (i % 2 == 0) ? 1 - stored : stored);
-            if (i >= 2)
-                bare.push_back(ms);
+                bare.push_back(bareMs);
+            }
         }
         Line l{QStringLiteral("tick and clear, %1").arg(HandOnTableName(g.table)), Median(window),
                Median(bare), 1, false};

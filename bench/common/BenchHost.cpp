@@ -1,5 +1,6 @@
 #include "BenchHost.h"
 
+#include "platform/system/Memory.h"
 #include "shell/common/FormRegistry.h"
 
 #include <QMdiArea>
@@ -7,6 +8,8 @@
 #include <QMenuBar>
 
 BenchHost::BenchHost() {
+    // As the program does at start-up.
+    KeepFreedMemoryForReuse();
     m_main.menuBar()->addMenu(QStringLiteral("แฟ้มข้อมูล"));
     m_mdi = new QMdiArea(&m_main);
     m_main.setCentralWidget(m_mdi);

@@ -84,7 +84,7 @@ double Median(std::vector<double> v) {
 StepTimes TimeStep(sqlite3* db, int runs, const std::function<void()>& prepare,
                    const std::function<void()>& step) {
     StepTimes out;
-    std::vector<double> times, inWindow;
+    std::vector<double> times, inWindow, bare;
     for (int i = 0; i <= runs; ++i) {
         prepare();
         out.statements.clear();
@@ -94,30 +94,25 @@ StepTimes TimeStep(sqlite3* db, int runs, const std::function<void()>& prepare,
         step();
         const double ms = double(t.nsecsElapsed()) / 1e6;
         CatchStatements(db, nullptr);
+        // The same statements bare straight after, so that both halves of the ratio are timed
+        // side by side, whatever else the machine is doing meanwhile.
+        t.restart();
+        for (const CaughtStatement& c : out.statements)
+            RunBare(db, c.sql);
+        const double bareMs = double(t.nsecsElapsed()) / 1e6;
         if (i == 0)
             continue; // the warm-up
         times.push_back(ms);
+        bare.push_back(bareMs);
         double sql = 0;
         for (const CaughtStatement& c : out.statements)
             sql += c.ms;
         inWindow.push_back(sql);
     }
     out.windowMs = Median(times);
+    out.bareMs = Median(bare);
     out.sqlInWindowMs = Median(inWindow);
     return out;
-}
-
-double BareMs(sqlite3* db, const std::vector<CaughtStatement>& statements, int runs) {
-    std::vector<double> bare;
-    for (int i = 0; i <= runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        for (const CaughtStatement& c : statements)
-            RunBare(db, c.sql);
-        if (i > 0)
-            bare.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    return Median(bare);
 }
 
 void PrintPlans(const QString& sqlLines) {

@@ -24,17 +24,16 @@ int RunBare(sqlite3* db, const QString& sql);
 double Median(std::vector<double> v);
 
 // One step of a benchmark: prepare (untimed), then step, timed, runs times after a warm-up run
-// that brings the file's pages into the cache. The statements of each run are caught.
+// that brings the file's pages into the cache. The statements of each run are caught and run
+// again bare straight after it.
 struct StepTimes {
     double windowMs = 0;      // median of the runs
+    double bareMs = 0;        // median of the statements' bare runs
     double sqlInWindowMs = 0; // median of SQLite's own time for the statements inside the window
     std::vector<CaughtStatement> statements; // those of the last run
 };
 StepTimes TimeStep(sqlite3* db, int runs, const std::function<void()>& prepare,
                    const std::function<void()>& step);
-// The statements run again bare, one after another, runs times after a warm-up: the median of
-// their total.
-double BareMs(sqlite3* db, const std::vector<CaughtStatement>& statements, int runs);
 
 // Prints each statement of sqlLines (one a line) with SQLite's plan for it, indented under it, on
 // the main connection.

@@ -150,8 +150,8 @@ Result& Bench::Measure(const QString& name, double target, const std::function<v
     r.statements = int(caught.size());
     if (const SGGrid* g = Control<SGGrid>(QStringLiteral("SGGridService")))
         r.rows = g->RowCount();
-    // The same statements, alone.
-    r.bareMs = BareMs(db, caught, m_runs);
+    // The same statements alone, run straight after each of the window's runs.
+    r.bareMs = times.bareMs;
     for (const CaughtStatement& c : caught)
         r.sql += c.sql + u'\n';
     if (caught.empty())

@@ -43,8 +43,8 @@ struct Line {
     bool met = false;
 };
 
-// Times step (after prepare, untimed) runs times after a warm-up; the statements of the last
-// run are timed again bare. Target: within 2 x bare, or bare + 10 ms when that is larger.
+// Times step (after prepare, untimed) runs times after a warm-up, each run's statements timed
+// again bare straight after it. Target: within 2 x bare, or bare + 10 ms when that is larger.
 inline Line MeasureList(const QString& name, int runs, QWidget* window, const std::function<void()>& prepare,
                         const std::function<void()>& step, const std::function<int()>& rows) {
     sqlite3* db = MainConnection->Handle();
@@ -58,7 +58,7 @@ inline Line MeasureList(const QString& name, int runs, QWidget* window, const st
             step();
             Settle(window);
         });
-    Line l{name, times.windowMs, BareMs(db, times.statements, runs), rows(), false};
+    Line l{name, times.windowMs, times.bareMs, rows(), false};
     l.met = !times.statements.empty() && l.windowMs <= std::max(2 * l.bareMs, l.bareMs + 10);
     return l;
 }

@@ -125,7 +125,7 @@ void Bench::Measure(const QString& name, const std::function<void()>& prepare,
     r.statements = int(caught.size());
     if (ListWindow* w = Window())
         r.rows = w->Grid()->RowCount();
-    r.bareMs = BareMs(db, caught, m_runs);
+    r.bareMs = times.bareMs;
     for (const CaughtStatement& c : caught)
         r.sql += c.sql + u'\n';
     if (caught.empty())

@@ -52,26 +52,29 @@ void TestDb::rowsHandedOnAsRead() {
     QCOMPARE(handed, 6);
 }
 
-// A column read on some rows only, or first read late in a row, still gives that row's value,
-// also when more distinct texts cycle through it than the row keeps at hand.
+// A column read on some rows only, or first read late in a row, still gives that row's value:
+// one whose few texts come back again and again, one whose texts never do, a NULL and a number
+// among the texts.
 void TestDb::columnsReadWhenAsked() {
     QTemporaryDir dir;
     Connection c;
     c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
     c.Execute(QStringLiteral("CREATE TABLE t (k INTEGER, name TEXT, note TEXT)"));
     QStringList expected;
-    for (int k = 1; k <= 40; ++k) {
-        // Eleven names in turn (more than are kept), a NULL and a number among them.
-        const QVariant name = k % 11 == 0   ? QVariant()
-                              : k % 11 == 5 ? QVariant(k)
-                                            : QVariant(QStringLiteral("ชื่อ %1").arg(k % 11));
-        c.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"), {k, name, QStringLiteral("n%1").arg(k % 3)});
-        if (k % 3 != 0)
-            expected << QStringLiteral("%1:%2:%3:%4")
-                            .arg(k)
-                            .arg(name.isNull() ? QStringLiteral("NULL") : name.toString())
-                            .arg(QStringLiteral("n%1").arg(k % 3))
-                            .arg(k);
+    {
+        Transaction tx(c);
+        for (int k = 1; k <= 600; ++k) {
+            const QVariant name = k % 11 == 0   ? QVariant()
+                                  : k % 11 == 5 ? QVariant(k)
+                                                : QVariant(QStringLiteral("ชื่อ %1").arg(k % 11));
+            const QString note = QStringLiteral("n%1").arg(k);
+            c.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"), {k, name, note});
+            if (k % 3 != 0)
+                expected << QStringLiteral("%1:%2:%3")
+                                .arg(k)
+                                .arg(name.isNull() ? QStringLiteral("NULL") : name.toString(), note);
+        }
+        tx.Commit();
     }
     QStringList seen;
     c.ForEachRow(QStringLiteral("SELECT k, name, note FROM t ORDER BY k"), {}, [&](const StoredRow& row) {
@@ -79,12 +82,11 @@ void TestDb::columnsReadWhenAsked() {
             return; // this row's texts are never read
         const QVariant& note = row[2];
         const QVariant& name = row[1];
-        seen << QStringLiteral("%1:%2:%3:%4")
+        seen << QStringLiteral("%1:%2:%3")
                     .arg(row.at(0).toInt())
-                    .arg(name.isNull() ? QStringLiteral("NULL") : name.toString())
-                    .arg(note.toString())
-                    .arg(row.value(0).toInt());
+                    .arg(name.isNull() ? QStringLiteral("NULL") : name.toString(), note.toString());
         QVERIFY(row[3].isNull() && row[-1].isNull());
+        QCOMPARE(row.value(0).toInt(), row[0].toInt());
     });
     QCOMPARE(seen, expected);
 }

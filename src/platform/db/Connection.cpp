@@ -244,10 +244,7 @@ StoredRow::StoredRow(sqlite3_stmt* st)
     : m_st(st),
       m_size(sqlite3_column_count(st)),
       m_values(size_t(m_size)),
-      m_texts(size_t(m_size) * kTextsKept),
-      m_nextText(size_t(m_size), 0),
-      m_lastText(size_t(m_size), 0),
-      m_misses(size_t(m_size), 0),
+      m_texts(size_t(m_size)),
       m_at(size_t(m_size), nullptr),
       m_readIn(size_t(m_size), 0) {}
 
@@ -268,30 +265,13 @@ void StoredRow::Read(qsizetype i) const {
     }
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
     const size_t bytes = size_t(sqlite3_column_bytes(m_st, c));
-    Text* kept = &m_texts[k * kTextsKept];
-    // The slot found last first: most columns repeat the row before's text or none at all. A
-    // column whose texts keep changing (a receipt number, a code) is only checked against its
-    // last text until one repeats again.
-    const int tries = m_misses[k] >= kTextsKept ? 1 : kTextsKept;
-    for (int n = 0, slot = m_lastText[k]; n < tries; ++n, slot = (slot + 1) % kTextsKept) {
-        const Text& t = kept[slot];
-        if (t.used && t.stored.size() == bytes && std::memcmp(t.stored.data(), text, bytes) == 0) {
-            m_lastText[k] = static_cast<unsigned char>(slot);
-            m_misses[k] = 0;
-            m_at[k] = &t.cell;
-            return;
-        }
-    }
-    if (m_misses[k] < kTextsKept)
-        ++m_misses[k];
-    const int slot = m_nextText[k];
-    m_nextText[k] = static_cast<unsigned char>((slot + 1) % kTextsKept);
-    m_lastText[k] = static_cast<unsigned char>(slot);
-    Text& t = kept[slot];
-    t.stored.assign(text, bytes);
-    t.cell = QVariant(QString::fromUtf8(text, qsizetype(bytes)));
-    t.used = true;
-    m_at[k] = &t.cell;
+    TextColumn& col = m_texts[k];
+    m_at[k] = &col.lastCell;
+    if (col.hasLast && col.lastStored.size() == bytes && std::memcmp(col.lastStored.data(), text, bytes) == 0)
+        return;
+    col.lastStored.assign(text, bytes);
+    col.hasLast = true;
+    col.lastCell = QVariant(QString::fromUtf8(text, qsizetype(bytes)));
 }
 
 bool StoredRow::IsNull(qsizetype i) const {

@@ -10,10 +10,11 @@ struct sqlite3_stmt;
 
 // One row of a query as Connection::ForEachRow hands it on. A column becomes its QVariant the
 // first time it is read (NULL as a null value, a whole number as qint64, a real as double, a text
-// as QString), so the columns a list selects and never shows cost it nothing. A text that the
-// column held a little before (the day of a day's rows, the receipt and customer of a
-// transaction's lines, the few postal groups and services that alternate down a list) is handed
-// on as that same string, shared, not decoded and stored once more.
+// as QString), so the columns a list selects and never shows cost it nothing. A text equal to the
+// one the column held in the row before (the day of a day's rows, the receipt and customer of a
+// transaction's lines) is handed on as that same string, shared, not decoded and stored once
+// more. (Remembering every distinct text of a column was tried: the look-ups cost more than the
+// strings they saved.)
 //
 // The row is only valid inside the callback it was handed to; it can be neither copied nor kept.
 class StoredRow {
@@ -51,22 +52,18 @@ private:
     void Read(qsizetype i) const;
     static const QVariant& Null();
 
-    // The last few distinct texts of a column, each with the bytes it was made from.
-    static constexpr int kTextsKept = 8;
-    struct Text {
-        std::string stored;
-        QVariant cell;
-        bool used = false;
+    // A text column's text of the row before it was last read in, and its cell.
+    struct TextColumn {
+        std::string lastStored;
+        QVariant lastCell;
+        bool hasLast = false;
     };
 
     sqlite3_stmt* m_st = nullptr;
     qsizetype m_size = 0;
     quint64 m_row = 1;
-    mutable std::vector<QVariant> m_values;     // a column's value when it is not a text
-    mutable std::vector<Text> m_texts;          // kTextsKept for each column
-    mutable std::vector<unsigned char> m_nextText; // the column's text slot to use next
-    mutable std::vector<unsigned char> m_lastText; // the column's slot found last
-    mutable std::vector<unsigned char> m_misses;   // texts not found since the last one found
+    mutable std::vector<QVariant> m_values;    // a column's value when it is not a text
+    mutable std::vector<TextColumn> m_texts;
     mutable std::vector<const QVariant*> m_at;  // where the column's value of this row is
     mutable std::vector<quint64> m_readIn;      // the row each column was read in; 0 for none yet
 };
