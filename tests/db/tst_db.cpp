@@ -15,6 +15,8 @@ private Q_SLOTS:
     void errorHoldsNoStatement();
     void rowsHandedOnAsRead();
     void columnsReadWhenAsked();
+    void storedTextsReadAsUtf8_data();
+    void storedTextsReadAsUtf8();
 };
 
 // Each row reaches the caller in order with its own values, and a statement that fails part way
@@ -89,6 +91,46 @@ void TestDb::columnsReadWhenAsked() {
         QCOMPARE(row.value(0).toInt(), row[0].toInt());
     });
     QCOMPARE(seen, expected);
+}
+
+// Stored texts read as Qt reads UTF-8, also the ones that are not valid UTF-8 (a file written by
+// another program): each row's text through a list's row and through a Recordset.
+void TestDb::storedTextsReadAsUtf8_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("ASCII") << QByteArray("R6912-000123 ; 081-234-5678");
+    QTest::newRow("Thai") << QStringLiteral("ลูกค้าทั่วไป ใจดี").toUtf8();
+    QTest::newRow("Thai, digits and Latin") << QStringLiteral("บจก. 1/2 Café ๑๒๓ ¥").toUtf8();
+    QTest::newRow("four-byte character") << QStringLiteral("ส่ง 📦 แล้ว").toUtf8();
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "abc");
+    QTest::newRow("byte-order mark inside") << QByteArray("a\xEF\xBB\xBF" "b");
+    QTest::newRow("cut at the end") << QByteArray("\xE0\xB8");
+    QTest::newRow("lone continuation") << QByteArray("a\x80" "b");
+    QTest::newRow("overlong") << QByteArray("\xE0\x80\x80\xC0\xAF");
+    QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
+    QTest::newRow("beyond Unicode") << QByteArray("\xF5\x80\x80\x80\xFF");
+    QTest::newRow("last three-byte character") << QByteArray("\xEF\xBF\xBF\xE0\xA0\x80");
+}
+
+void TestDb::storedTextsReadAsUtf8() {
+    QFETCH(QByteArray, stored);
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE t (k INTEGER, s TEXT)"));
+    // The bytes as they are, twice: the second row repeats the first.
+    c.Execute(QStringLiteral("INSERT INTO t SELECT 1, CAST(? AS TEXT) UNION ALL SELECT 2, CAST(? AS TEXT)"),
+              {stored, stored});
+    const QString expected = QString::fromUtf8(stored);
+    int rows = 0;
+    c.ForEachRow(QStringLiteral("SELECT s FROM t ORDER BY k"), {}, [&](const StoredRow& row) {
+        ++rows;
+        QCOMPARE(row[0].toString(), expected);
+        QVERIFY(!row[0].isNull());
+    });
+    QCOMPARE(rows, 2);
+    const Recordset rs = c.Query(QStringLiteral("SELECT s FROM t"));
+    QCOMPARE(rs.Rows().first().first().toString(), expected);
 }
 
 void TestDb::errorHoldsNoStatement() {

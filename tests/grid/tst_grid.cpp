@@ -119,6 +119,7 @@ private slots:
     void forceXlsxSuffix();
     void cellsPaintAsTheStyle_data();
     void cellsPaintAsTheStyle();
+    void cellsOnTheGridColourPaintAsTheStyle();
     void longTextElidedInsideItsCell();
     void changedTextPaintedAfresh();
     void groupRowTextElided();
@@ -979,6 +980,33 @@ void tst_Grid::cellsPaintAsTheStyle() {
     else if (styled)
         QCOMPARE(ours.pixelColor(1, 1), QColor(255, 255, 192));
     QCOMPARE(ours, theirs);
+}
+
+// A grid given its own colour: its plain cells show it (the view fills them with it), a row of
+// another colour shows that one, as the style's item paint draws them.
+void tst_Grid::cellsOnTheGridColourPaintAsTheStyle() {
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("A", "A", 2000);
+    SGStyle normal;
+    normal.backColor = QColor(240, 248, 255);
+    g.SetStyle(SGStylePart::Normal, normal);
+    g.SetRows({{"สมชาย"}, {"สมศรี"}, {"x"}});
+    SGStyle row;
+    row.backColor = QColor(255, 255, 192);
+    g.SetRowStyle(2, row);
+    g.SetCurrentCell(1, 3);
+    auto* view = qobject_cast<QTreeView*>(g.View());
+    QAbstractItemDelegate* own = view->itemDelegate();
+    StockDelegate stock(view->visualRect(view->model()->index(0, 1)).height());
+    for (int r = 1; r <= 2; ++r) {
+        const QImage ours = CellImage(view, 1, r);
+        view->setItemDelegate(&stock);
+        const QImage theirs = CellImage(view, 1, r);
+        view->setItemDelegate(own);
+        QCOMPARE(ours.pixelColor(1, 1), r == 1 ? QColor(240, 248, 255) : QColor(255, 255, 192));
+        QCOMPARE(ours, theirs);
+    }
 }
 
 void tst_Grid::longTextElidedInsideItsCell() {

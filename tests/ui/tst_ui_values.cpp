@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
+
 class TestUiValues : public QObject {
     Q_OBJECT
 private slots:
@@ -148,6 +150,31 @@ private slots:
         QCOMPARE(Currency::FromRaw(-10050).FormatPlain(), QStringLiteral("-1.01"));
         QCOMPARE(Currency::FromRaw(12345678900).FormatPlain(), QStringLiteral("1234567.89"));
         QVERIFY(Currency::ParseOrZero(QStringLiteral("abc")).IsZero());
+    }
+
+    // Amounts from doubles round half away from zero as the exact product with the scale does:
+    // whole satang, ties at the fifth decimal and just either side of them, large and tiny
+    // amounts, both signs.
+    void currencyFromDoubleRoundsTheExactProduct() {
+        auto exact = [](double v) {
+            const long double r = static_cast<long double>(v) * Currency::Scale;
+            return static_cast<qint64>(r < 0 ? -std::floor(-r + 0.5L) : std::floor(r + 0.5L));
+        };
+        QList<double> values = {0.0, -0.0, 0.1, 1.005, 2.5, -2.5, 0.00005, -0.00005, 0.00015, 19.99,
+                                123456.78, 99999999.9999, 1e11 + 0.5, -1e11 - 0.25, 1e-9, 5e-5};
+        quint64 seed = 20261226;
+        auto next = [&seed] {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            return seed >> 11;
+        };
+        for (int i = 0; i < 50000; ++i) {
+            const double cents = double(qint64(next() % 2000000001) - 1000000000) / 100.0;
+            const double tie = (double(qint64(next() % 200000001) - 100000000) + 0.5) / 10000.0;
+            values << cents << tie << std::nextafter(tie, 1e300) << std::nextafter(tie, -1e300)
+                   << double(next()) / double(1ULL << 40);
+        }
+        for (double v : values)
+            QVERIFY2(Currency::FromDouble(v).Raw() == exact(v), qPrintable(QString::number(v, 'g', 17)));
     }
 
     void keyFilters_data() {

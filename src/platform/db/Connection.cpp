@@ -65,6 +65,48 @@ void Bind(sqlite3_stmt* st, int i, const QVariant& v) {
     }
 }
 
+// The stored texts are UTF-8, nearly all of it ASCII and Thai (three bytes a letter), and a
+// month's list decodes tens of thousands of them. This turns such texts into UTF-16 in two short
+// passes; anything else (a four-byte character, a broken or overlong sequence) goes to Qt's own
+// decoder, which also stands in for what is not valid.
+QString TextFromUtf8(const char* text, qsizetype bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    // Qt drops a leading byte-order mark: such a text is left to it.
+    if (bytes <= 0 || (bytes >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF))
+        return QString::fromUtf8(text, bytes);
+    qsizetype units = 0;
+    for (qsizetype i = 0; i < bytes; ++units) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+        } else if (b >= 0xC2 && b <= 0xDF && i + 1 < bytes && (p[i + 1] & 0xC0) == 0x80) {
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF && i + 2 < bytes && (p[i + 1] & 0xC0) == 0x80 &&
+                   (p[i + 2] & 0xC0) == 0x80 && !(b == 0xE0 && p[i + 1] < 0xA0) &&
+                   !(b == 0xED && p[i + 1] >= 0xA0)) {
+            i += 3;
+        } else {
+            return QString::fromUtf8(text, bytes);
+        }
+    }
+    QString out(units, Qt::Uninitialized);
+    auto* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < bytes;) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            *d++ = b;
+            ++i;
+        } else if (b < 0xE0) {
+            *d++ = char16_t(((b & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            *d++ = char16_t(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F));
+            i += 3;
+        }
+    }
+    return out;
+}
+
 QVariant Column(sqlite3_stmt* st, int i, int type) {
     switch (type) {
     case SQLITE_INTEGER:
@@ -72,8 +114,8 @@ QVariant Column(sqlite3_stmt* st, int i, int type) {
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(st, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-                                          sqlite3_column_bytes(st, i)));
+        return QVariant(TextFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                     sqlite3_column_bytes(st, i)));
     case SQLITE_BLOB:
         return QVariant(
             QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
@@ -271,7 +313,7 @@ void StoredRow::Read(qsizetype i) const {
         return;
     col.lastStored.assign(text, bytes);
     col.hasLast = true;
-    col.lastCell = QVariant(QString::fromUtf8(text, qsizetype(bytes)));
+    col.lastCell = QVariant(TextFromUtf8(text, qsizetype(bytes)));
 }
 
 bool StoredRow::IsNull(qsizetype i) const {

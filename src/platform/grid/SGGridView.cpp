@@ -359,7 +359,9 @@ bool SGGridDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewItem& o
         fore = option.palette.color(cg, QPalette::HighlightedText);
     } else {
         const QColor back = over && over->backColor.isValid() ? over->backColor : normal.backColor;
-        if (back.isValid())
+        // The viewport has just filled the cell with its base colour: a cell of that colour is
+        // not filled a second time.
+        if (back.isValid() && back != option.palette.color(cg, QPalette::Base))
             painter->fillRect(option.rect, back);
         fore = over && over->foreColor.isValid() ? over->foreColor : normal.foreColor;
         if (!fore.isValid())

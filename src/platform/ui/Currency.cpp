@@ -43,6 +43,17 @@ QString FormatCents(qint64 raw, bool grouped) {
 Currency Currency::FromDouble(double value) {
     if (!std::isfinite(value))
         return {};
+    // Lists turn thousands of stored amounts into Currency. Nearly all are whole satang, whose
+    // product with the scale lies on or near a whole number: there the product in double rounds
+    // to the same number as the exact one (its error is below 2^-12 below 10^12). Only a product
+    // close to a half, or a huge amount, takes the wider multiplication.
+    const double scaled = value * Scale;
+    if (std::fabs(scaled) < 1e12) {
+        const auto whole = static_cast<qint64>(scaled);
+        const double part = std::fabs(scaled - static_cast<double>(whole));
+        if (std::fabs(part - 0.5) > 1e-3)
+            return FromRaw(part < 0.5 ? whole : whole + (scaled < 0 ? -1 : 1));
+    }
     return FromRaw(RoundHalfAway(static_cast<long double>(value) * Scale));
 }
 
