@@ -10,6 +10,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -17,6 +18,9 @@
 #include <QStyleOptionHeaderV2>
 #include <QStyleOptionSlider>
 #include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,6 +55,38 @@ short CodeOf(const QKeyEvent* ke) {
     return short(t[0].unicode());
 }
 
+// Draws a picture of the given size tile by tile, each tile at most 64 device pixels a side and
+// drawn on an image of its own. Qt's raster engine hands any fill or line of 96 or more spans to
+// its thread pool and waits for it; where threads are slow to wake, each hand-off costs more than
+// the drawing itself, and a scroll bar's or heading's picture makes several. On a small image
+// every fill stays on this thread (a clip would not do: the styles set their own), and the
+// picture comes out the same.
+template <typename Draw>
+void DrawInTiles(QPainter& p, const QSize& size, qreal ratio, const Draw& draw) {
+    // On a fractional scale the tiles would not meet on whole device pixels: drawn whole.
+    if (ratio != std::floor(ratio) || ratio < 1) {
+        draw(p);
+        return;
+    }
+    const int tile = std::max(1, int(64 / ratio));
+    for (int y = 0; y < size.height(); y += tile)
+        for (int x = 0; x < size.width(); x += tile) {
+            const QSize part(std::min(tile, size.width() - x), std::min(tile, size.height() - y));
+            QImage image(part * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            {
+                QPainter t(&image);
+                t.setFont(p.font());
+                t.setPen(p.pen());
+                t.setBrush(p.brush());
+                t.translate(-x, -y);
+                draw(t);
+            }
+            p.drawImage(QPoint(x, y), image);
+        }
+}
+
 // A scroll bar that keeps its last picture while nothing about it changes. The style draws the
 // groove and its edges with gradients and translucent lines the length of the bar, which cost
 // more than all of the list's cells on every paint of the window. Hovered or pressed, it is
@@ -77,7 +113,9 @@ protected:
             m_picture.setDevicePixelRatio(look.ratio);
             m_picture.fill(Qt::transparent);
             QPainter p(&m_picture);
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, this);
+            DrawInTiles(p, opt.rect.size(), look.ratio, [&](QPainter& t) {
+                style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &t, this);
+            });
             m_look = look;
         }
         QPainter p(this);
@@ -138,7 +176,9 @@ protected:
             p.setFont(painter->font());
             p.setPen(painter->pen());
             p.setBrush(painter->brush());
-            QHeaderView::paintSection(&p, QRect(QPoint(0, 0), rect.size()), logicalIndex);
+            DrawInTiles(p, rect.size(), look.ratio, [&](QPainter& t) {
+                QHeaderView::paintSection(&t, QRect(QPoint(0, 0), rect.size()), logicalIndex);
+            });
             pic.look = look;
         }
         painter->drawPixmap(rect.topLeft(), pic.pixmap);
