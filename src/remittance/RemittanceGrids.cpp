@@ -114,15 +114,6 @@ private:
     QStringList m_qualified;
 };
 
-const QVariant& At(const StoredRow& row, int i) {
-    return row[i];
-}
-
-QString TextAt(const StoredRow& row, int i) {
-    const QVariant& v = At(row, i);
-    return v.isNull() ? QString() : v.toString();
-}
-
 bool TrueAt(const StoredRow& row, int i) {
     return !row.IsNull(i) && row.Number(i) != 0.0;
 }
@@ -140,7 +131,7 @@ Currency CurrencyAt(const StoredRow& row, int i) {
 QVariant HandOnCell(GridUse use, const StoredRow& row, int ready, int date, int time, DayCache& days) {
     if (use == GridUse::Closing)
         return TrueAt(row, ready);
-    return days.HandOn(At(row, ready), At(row, date), At(row, time));
+    return days.HandOn(row[ready], row[date], row[time]);
 }
 
 // A row's cells, with the closing grids' hidden line key after them. The vector is made to size:
@@ -151,7 +142,7 @@ QVector<QVariant> RowCells(GridUse use, const StoredRow& row, int line, Cells&&.
     out.reserve(qsizetype(sizeof...(cells)) + 1);
     (out.append(QVariant(std::forward<Cells>(cells))), ...);
     if (use == GridUse::Closing)
-        out.append(At(row, line));
+        out.append(row[line]);
     return out;
 }
 
@@ -227,8 +218,8 @@ RemittanceGrid PostGrid(GridUse use) {
         // What the post office receives: the fee of a weighed item, the amount and the fee of a
         // money order; the shop's own charge never.
         const Currency amount = byWeight ? CurrencyAt(r, fee) : CurrencyAt(r, come) + CurrencyAt(r, fee);
-        return RowCells(use, r, line, At(r, pk), TextCell(At(r, id)), TextCell(At(r, postID)), days.Day(At(r, day)),
-                         days.Joined(At(r, group), u"/", At(r, special)), MoneyAt(r, come),
+        return RowCells(use, r, line, r[pk], TextCell(r[id]), TextCell(r[postID]), days.Day(r[day]),
+                         days.Joined(r[group], u"/", r[special]), MoneyAt(r, come),
                          HandOnCell(use, r, ready, date, time, days), amount.Rounded().ToDouble(), byWeight);
     };
     return g;
@@ -296,9 +287,9 @@ RemittanceGrid BillGrid(GridUse use, bool generic) {
               date = f(QStringLiteral("PayDate")), time = f(QStringLiteral("PayTime")),
               line = f(QStringLiteral("PublicPK"));
     g.view.row = [=](const StoredRow& r, DayCache& days) {
-        return RowCells(use, r, line, At(r, pk), TextCell(At(r, id)),
-                         ReferenceWithNumber(TextAt(r, publicID), TextAt(r, number)), days.Day(At(r, day)),
-                         TextCell(At(r, customer)), HandOnCell(use, r, ready, date, time, days), MoneyAt(r, amount));
+        return RowCells(use, r, line, r[pk], TextCell(r[id]),
+                         ReferenceWithNumber(CellText(r[publicID]), CellText(r[number])), days.Day(r[day]),
+                         TextCell(r[customer]), HandOnCell(use, r, ready, date, time, days), MoneyAt(r, amount));
     };
     return g;
 }
@@ -357,9 +348,9 @@ RemittanceGrid BankGrid(GridUse use) {
               date = f(QStringLiteral("PayDate")), time = f(QStringLiteral("PayTime")),
               line = f(QStringLiteral("BankPK"));
     g.view.row = [=](const StoredRow& r, DayCache& days) {
-        return RowCells(use, r, line, At(r, pk), TextCell(At(r, id)), TextCell(At(r, bank)), TextCell(At(r, number)),
-                         TextCell(At(r, owner)),
-                         days.Day(At(r, day)), HandOnCell(use, r, ready, date, time, days), MoneyAt(r, amount));
+        return RowCells(use, r, line, r[pk], TextCell(r[id]), TextCell(r[bank]), TextCell(r[number]),
+                         TextCell(r[owner]),
+                         days.Day(r[day]), HandOnCell(use, r, ready, date, time, days), MoneyAt(r, amount));
     };
     return g;
 }
