@@ -17,6 +17,9 @@ private Q_SLOTS:
     void columnsReadWhenAsked();
     void storedTextsReadAsUtf8_data();
     void storedTextsReadAsUtf8();
+    void textsReadAsNumbersAsTheEngineDoes_data();
+    void textsReadAsNumbersAsTheEngineDoes();
+    void connectionFreeAgainAfterItsRows();
 };
 
 // Each row reaches the caller in order with its own values, and a statement that fails part way
@@ -131,6 +134,91 @@ void TestDb::storedTextsReadAsUtf8() {
     QCOMPARE(rows, 2);
     const Recordset rs = c.Query(QStringLiteral("SELECT s FROM t"));
     QCOMPARE(rs.Rows().first().first().toString(), expected);
+}
+
+// A text where a number is wanted (an amount typed in by another program) reads as the engine
+// itself reads it.
+void TestDb::textsReadAsNumbersAsTheEngineDoes_data() {
+    QTest::addColumn<QString>("text");
+    for (const char* t : {"12.5",
+                          "  7",
+                          "-3e2",
+                          "+4.",
+                          ".5",
+                          "1e",
+                          "1e+",
+                          "2E-1x",
+                          "12abc",
+                          "abc",
+                          "",
+                          "-",
+                          "0x10",
+                          " - 5",
+                          "1.2.3",
+                          "\t9",
+                          "99999999999999999999",
+                          "1e400",
+                          "-2e999",
+                          "1e-400",
+                          "0.0001e-330"})
+        QTest::newRow(t) << QString::fromLatin1(t);
+}
+
+void TestDb::textsReadAsNumbersAsTheEngineDoes() {
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    double read = -1, engine = -2;
+    c.ForEachRow(QStringLiteral("SELECT ?, CAST(? AS REAL)"), {text, text}, [&](const StoredRow& row) {
+        read = row.Number(0);
+        engine = row.Number(1);
+    });
+    QCOMPARE(read, engine);
+}
+
+// The rows are read on while the caller handles them: the connection refuses other work until
+// the list is done, and is free again after it, also when the caller gave up on a row.
+void TestDb::connectionFreeAgainAfterItsRows() {
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE t (k INTEGER, s TEXT)"));
+    {
+        Transaction tx(c);
+        for (int k = 1; k <= 3000; ++k)
+            c.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {k, QStringLiteral("แถว %1").arg(k)});
+        tx.Commit();
+    }
+    const QString all = QStringLiteral("SELECT k, s FROM t ORDER BY k");
+    int refused = 0;
+    qint64 last = 0;
+    bool inOrder = true;
+    c.ForEachRow(all, {}, [&](const StoredRow& row) {
+        inOrder = inOrder && row[0].toLongLong() == last + 1 &&
+                  row[1].toString() == QStringLiteral("แถว %1").arg(last + 1);
+        last = row[0].toLongLong();
+        if (last % 1000 == 1) {
+            try {
+                c.Scalar(QStringLiteral("SELECT count(*) FROM t"));
+            } catch (const DbError&) {
+                ++refused;
+            }
+        }
+    });
+    QVERIFY(inOrder);
+    QCOMPARE(last, qint64(3000));
+    QCOMPARE(refused, 3);
+
+    int handed = 0;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, c.ForEachRow(all, {}, [&](const StoredRow&) {
+        if (++handed == 700)
+            throw std::runtime_error("the caller gave up");
+    }));
+    QCOMPARE(handed, 700);
+    QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3000);
+    c.Execute(QStringLiteral("DELETE FROM t WHERE k > 10"));
+    QCOMPARE(c.ForEachRow(all, {}, [](const StoredRow&) {}), qsizetype(10));
 }
 
 void TestDb::errorHoldsNoStatement() {

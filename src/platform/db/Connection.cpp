@@ -3,9 +3,18 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sqlite3.h>
@@ -144,6 +153,268 @@ void LogStatement(int rc, const QString& description, const QString& sql) {
                  sql.toUtf8().constData());
 }
 
+// The number at the start of a text, as the engine reads a text where it wants a number: leading
+// blanks, a sign, digits with a point, an exponent; 0 when it starts with none.
+double LeadingNumber(const char* p, size_t n) {
+    auto digit = [&](size_t i) { return i < n && p[i] >= '0' && p[i] <= '9'; };
+    size_t i = 0;
+    while (i < n && (p[i] == ' ' || (p[i] >= '\t' && p[i] <= '\r')))
+        ++i;
+    bool negative = false;
+    if (i < n && (p[i] == '+' || p[i] == '-'))
+        negative = p[i++] == '-';
+    const size_t start = i;
+    size_t digits = 0;
+    for (; digit(i); ++i)
+        ++digits;
+    if (i < n && p[i] == '.')
+        for (++i; digit(i); ++i)
+            ++digits;
+    if (digits == 0)
+        return 0;
+    if (i < n && (p[i] == 'e' || p[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < n && (p[j] == '+' || p[j] == '-'))
+            ++j;
+        if (digit(j)) {
+            while (digit(j))
+                ++j;
+            i = j;
+        }
+    }
+    double value = 0;
+    if (std::from_chars(p + start, p + i, value, std::chars_format::general).ec ==
+        std::errc::result_out_of_range) {
+        // Too large is infinite, too small is 0, as for the engine: the digits before the point
+        // (from the first that is not 0) and the exponent say which.
+        size_t k = start;
+        bool fraction = false;
+        for (; k < i && (p[k] == '0' || p[k] == '.'); ++k)
+            fraction = fraction || p[k] == '.';
+        long scale = 0;
+        for (size_t m = k; !fraction && m < i && digit(m); ++m)
+            ++scale;
+        long exponent = 0;
+        for (size_t m = start; m < i; ++m)
+            if (p[m] == 'e' || p[m] == 'E') {
+                std::from_chars(p + m + 1 + (p[m + 1] == '+'), p + i, exponent);
+                break;
+            }
+        value = scale + exponent > 0 ? HUGE_VAL : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+// Rows copied out of the engine by the reading thread, for the caller's thread to hand on.
+struct RowBlock {
+    std::vector<StoredRow::Copied> cells;
+    std::string texts;
+    int rows = 0;
+    void Clear() {
+        cells.clear();
+        texts.clear();
+        rows = 0;
+    }
+};
+
+// One thread that steps a long query while the thread that asked for it turns the rows read so
+// far into a list's cells: reading a month's list and building it go side by side instead of one
+// after the other. It runs one statement at a time.
+class ReadingThread {
+public:
+    static ReadingThread& Get() {
+        static ReadingThread thread;
+        return thread;
+    }
+    void Start(std::function<void()> job) {
+        std::unique_lock l(m_mutex);
+        m_cv.wait(l, [this] { return !m_job && !m_running; });
+        m_job = std::move(job);
+        m_cv.notify_all();
+    }
+    // Until the job started last has returned.
+    void Wait() {
+        std::unique_lock l(m_mutex);
+        m_cv.wait(l, [this] { return !m_job && !m_running; });
+    }
+
+private:
+    ReadingThread() : m_thread([this] { Loop(); }) {}
+    ~ReadingThread() {
+        {
+            std::lock_guard l(m_mutex);
+            m_quit = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+    void Loop() {
+        std::unique_lock l(m_mutex);
+        for (;;) {
+            m_cv.wait(l, [this] { return m_job || m_quit; });
+            if (!m_job)
+                return;
+            std::function<void()> job = std::move(m_job);
+            m_job = nullptr;
+            m_running = true;
+            l.unlock();
+            job();
+            l.lock();
+            m_running = false;
+            m_cv.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::function<void()> m_job;
+    bool m_running = false;
+    bool m_quit = false;
+    std::thread m_thread;
+};
+
+// The blocks of one query's rows, in order, from the reading thread to the caller's. The first
+// block is small, so that the caller starts on its rows at once.
+class RowPipe {
+public:
+    RowPipe() {
+        std::lock_guard l(SparesMutex());
+        for (std::unique_ptr<RowBlock>& b : Spares()) {
+            m_free.push_back(b.get());
+            m_owned.push_back(std::move(b));
+        }
+        Spares().clear();
+    }
+    ~RowPipe() {
+        Finish();
+        // A few blocks stay for the next query, with the room their texts took.
+        std::lock_guard l(SparesMutex());
+        for (std::unique_ptr<RowBlock>& b : m_owned)
+            if (Spares().size() < 4) {
+                b->Clear();
+                Spares().push_back(std::move(b));
+            }
+    }
+    RowPipe(const RowPipe&) = delete;
+    RowPipe& operator=(const RowPipe&) = delete;
+
+    // On the reading thread: steps st to its end, or until the caller gives up.
+    void Read(sqlite3_stmt* st, int columns) noexcept {
+        int rc = SQLITE_DONE;
+        int limit = 32;
+        RowBlock* block = nullptr;
+        try {
+            while (!m_stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+                if (!block)
+                    block = Free();
+                Copy(st, columns, *block);
+                if (++block->rows >= limit) {
+                    std::lock_guard l(m_mutex);
+                    m_full.push_back(block);
+                    m_cv.notify_one();
+                    block = nullptr;
+                    limit = 512;
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            // The rows handed on so far stay; the caller fails as the engine would without memory.
+            if (block && block->cells.size() != size_t(block->rows) * size_t(columns))
+                block->cells.resize(size_t(block->rows) * size_t(columns));
+            rc = SQLITE_NOMEM;
+        }
+        std::lock_guard l(m_mutex);
+        if (block)
+            m_full.push_back(block);
+        m_rc = rc;
+        m_done = true;
+        m_cv.notify_one();
+    }
+    // On the caller's thread: the next block, or none after the last.
+    RowBlock* Take() {
+        std::unique_lock l(m_mutex);
+        m_cv.wait(l, [this] { return !m_full.empty() || m_done; });
+        if (m_full.empty())
+            return nullptr;
+        RowBlock* b = m_full.front();
+        m_full.pop_front();
+        return b;
+    }
+    void Give(RowBlock* b) {
+        b->Clear();
+        std::lock_guard l(m_mutex);
+        m_free.push_back(b);
+    }
+    // The step's result once every block was taken.
+    int Result() const { return m_rc; }
+    // Stops the reading (if still on) and waits for the thread to leave the statement.
+    void Finish() {
+        if (m_finished)
+            return;
+        m_stop = true;
+        ReadingThread::Get().Wait();
+        m_finished = true;
+    }
+
+private:
+    static std::vector<std::unique_ptr<RowBlock>>& Spares() {
+        static std::vector<std::unique_ptr<RowBlock>> spares;
+        return spares;
+    }
+    static std::mutex& SparesMutex() {
+        static std::mutex mutex;
+        return mutex;
+    }
+    RowBlock* Free() {
+        std::lock_guard l(m_mutex);
+        if (m_free.empty()) {
+            m_owned.push_back(std::make_unique<RowBlock>());
+            return m_owned.back().get();
+        }
+        RowBlock* b = m_free.back();
+        m_free.pop_back();
+        return b;
+    }
+    static void Copy(sqlite3_stmt* st, int columns, RowBlock& block) {
+        for (int c = 0; c < columns; ++c) {
+            StoredRow::Copied x{};
+            x.type = sqlite3_column_type(st, c);
+            switch (x.type) {
+            case SQLITE_INTEGER:
+                x.whole = sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                x.real = sqlite3_column_double(st, c);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                const void* p = x.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c))
+                                                      : sqlite3_column_blob(st, c);
+                x.bytes = sqlite3_column_bytes(st, c);
+                x.at = block.texts.size();
+                if (p && x.bytes > 0)
+                    block.texts.append(static_cast<const char*>(p), size_t(x.bytes));
+                else
+                    x.bytes = 0;
+                break;
+            }
+            default:
+                x.whole = 0;
+            }
+            block.cells.push_back(x);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<RowBlock*> m_full;
+    std::vector<RowBlock*> m_free;
+    std::vector<std::unique_ptr<RowBlock>> m_owned; // taken on either thread, under the mutex
+    std::atomic<bool> m_stop{false};
+    bool m_done = false;
+    bool m_finished = false;
+    int m_rc = SQLITE_DONE;
+};
+
 } // namespace
 
 bool Connection::IsReadOnly() const {
@@ -194,6 +465,11 @@ void Connection::Close() {
     }
 }
 
+void Connection::RefuseWhileReading() const {
+    if (m_reading)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("The connection is still reading the rows of a query."));
+}
+
 void Connection::Fail(int rc, const QString& context) const {
     const QString msg =
         m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -207,6 +483,7 @@ void Connection::Fail(int rc, const QString& context) const {
 sqlite3_stmt* Connection::Prepare(const QString& sql, const QVariantList& params) {
     if (!m_db)
         throw DbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
+    RefuseWhileReading();
     sqlite3_stmt* st = nullptr;
     const QByteArray text = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &st, nullptr);
@@ -228,6 +505,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
     if (!m_db)
         throw DbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     if (params.isEmpty()) {
+        RefuseWhileReading();
         // Several statements may be given at once (schema scripts).
         const QByteArray text = sql.toUtf8();
         const char* tail = text.constData();
@@ -282,12 +560,8 @@ Recordset Connection::Query(const QString& sql, const QVariantList& params) {
 
 StoredRow::StoredRow(QVector<QVariant> cells) : m_size(cells.size()), m_values(cells.begin(), cells.end()) {}
 
-StoredRow::StoredRow(sqlite3_stmt* st)
-    : m_st(st),
-      m_size(sqlite3_column_count(st)),
-      m_values(size_t(m_size)),
-      m_texts(size_t(m_size)),
-      m_at(size_t(m_size), nullptr),
+StoredRow::StoredRow(qsizetype columns)
+    : m_size(columns), m_values(size_t(m_size)), m_texts(size_t(m_size)), m_at(size_t(m_size), nullptr),
       m_readIn(size_t(m_size), 0) {}
 
 const QVariant& StoredRow::Null() {
@@ -296,17 +570,31 @@ const QVariant& StoredRow::Null() {
 }
 
 void StoredRow::Read(qsizetype i) const {
-    const int c = int(i);
     const size_t k = size_t(i);
     m_readIn[k] = m_row;
-    const int type = sqlite3_column_type(m_st, c);
-    if (type != SQLITE_TEXT) {
-        m_values[k] = Column(m_st, c, type);
+    const Copied& c = m_cells[k];
+    switch (c.type) {
+    case SQLITE_TEXT:
+        break;
+    case SQLITE_INTEGER:
+        m_values[k] = QVariant(c.whole);
+        m_at[k] = &m_values[k];
+        return;
+    case SQLITE_FLOAT:
+        m_values[k] = QVariant(c.real);
+        m_at[k] = &m_values[k];
+        return;
+    case SQLITE_BLOB:
+        m_values[k] = QVariant(QByteArray(m_bytes + c.at, c.bytes));
+        m_at[k] = &m_values[k];
+        return;
+    default:
+        m_values[k] = QVariant();
         m_at[k] = &m_values[k];
         return;
     }
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
-    const size_t bytes = size_t(sqlite3_column_bytes(m_st, c));
+    const char* text = m_bytes + c.at;
+    const size_t bytes = size_t(c.bytes);
     TextColumn& col = m_texts[k];
     m_at[k] = &col.lastCell;
     if (col.hasLast && col.lastStored.size() == bytes && std::memcmp(col.lastStored.data(), text, bytes) == 0)
@@ -319,17 +607,28 @@ void StoredRow::Read(qsizetype i) const {
 bool StoredRow::IsNull(qsizetype i) const {
     if (i < 0 || i >= m_size)
         return true;
-    if (!m_st)
+    if (!m_cells)
         return m_values[size_t(i)].isNull();
-    return sqlite3_column_type(m_st, int(i)) == SQLITE_NULL;
+    return m_cells[i].type == SQLITE_NULL;
 }
 
 double StoredRow::Number(qsizetype i) const {
     if (i < 0 || i >= m_size)
         return 0;
-    if (!m_st)
+    if (!m_cells)
         return m_values[size_t(i)].toDouble();
-    return sqlite3_column_double(m_st, int(i));
+    const Copied& c = m_cells[i];
+    switch (c.type) {
+    case SQLITE_INTEGER:
+        return double(c.whole);
+    case SQLITE_FLOAT:
+        return c.real;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        return LeadingNumber(m_bytes + c.at, size_t(c.bytes));
+    default:
+        return 0;
+    }
 }
 
 QVector<QVariant> StoredRow::ToVector() const {
@@ -346,14 +645,31 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
     if (!st)
         return 0;
     StmtGuard g{st};
-    StoredRow row(st);
+    const int columns = sqlite3_column_count(st);
+    StoredRow row(columns);
+    RowPipe pipe;
+    // Nothing else may use the connection while the reading thread steps its statement.
+    m_reading = true;
+    struct Done {
+        bool& reading;
+        RowPipe& pipe;
+        ~Done() {
+            pipe.Finish();
+            reading = false;
+        }
+    } done{m_reading, pipe};
+    ReadingThread::Get().Start([st, columns, &pipe] { pipe.Read(st, columns); });
     qsizetype count = 0;
-    int s;
-    while ((s = sqlite3_step(st)) == SQLITE_ROW) {
-        row.Next();
-        each(row);
-        ++count;
+    while (RowBlock* block = pipe.Take()) {
+        const StoredRow::Copied* cells = block->cells.data();
+        for (int r = 0; r < block->rows; ++r) {
+            row.Next(cells + size_t(r) * size_t(columns), block->texts.data());
+            each(row);
+            ++count;
+        }
+        pipe.Give(block);
     }
+    const int s = pipe.Result();
     if (s != SQLITE_DONE)
         Fail(s, sql.left(200));
     return count;

@@ -42,7 +42,8 @@ public:
     Recordset Query(const QString& sql, const QVariantList& params = {});
     // Runs a query and hands each row to each as it is read, without keeping the rows (a long
     // list is turned into its cells as it comes); each reads the columns it needs. Returns the
-    // number of rows.
+    // number of rows. The statement steps on a reading thread meanwhile, so each must not use this
+    // connection: it would be refused with a DbError.
     qsizetype ForEachRow(const QString& sql, const QVariantList& params,
                          const std::function<void(const StoredRow& row)>& each);
     // First column of the first row, or an invalid QVariant when there is no row.
@@ -65,10 +66,12 @@ public:
 
 private:
     [[noreturn]] void Fail(int rc, const QString& context = {}) const;
+    void RefuseWhileReading() const;
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& params);
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    bool m_reading = false; // a ForEachRow statement is stepping on the reading thread
 };
 
 // One write that touches several rows or tables: BEGIN IMMEDIATE now, COMMIT on Commit(),

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-struct sqlite3_stmt;
-
 // One row of a query as Connection::ForEachRow hands it on. A column becomes its QVariant the
 // first time it is read (NULL as a null value, a whole number as qint64, a real as double, a text
 // as QString), so the columns a list selects and never shows cost it nothing. A text equal to the
@@ -19,6 +17,20 @@ struct sqlite3_stmt;
 // The row is only valid inside the callback it was handed to; it can be neither copied nor kept.
 class StoredRow {
 public:
+    // One column's value as the reading thread copied it out of the engine: its type (as the
+    // engine numbers them: 1 whole number, 2 real, 3 text, 4 bytes, 5 NULL), and the number, or
+    // where its bytes lie in the block's texts.
+    struct Copied {
+        int type;
+        int bytes;
+        union {
+            qint64 whole;
+            double real;
+            size_t at;
+        };
+    };
+
+public:
     // A row already read, every column at hand (a Recordset's row, a test's row).
     explicit StoredRow(QVector<QVariant> cells);
     StoredRow(const StoredRow&) = delete;
@@ -29,7 +41,7 @@ public:
     const QVariant& operator[](qsizetype i) const {
         if (i < 0 || i >= m_size)
             return Null();
-        if (!m_st)
+        if (!m_cells)
             return m_values[size_t(i)];
         if (m_readIn[size_t(i)] != m_row)
             Read(i);
@@ -46,9 +58,13 @@ public:
 
 private:
     friend class Connection;
-    explicit StoredRow(sqlite3_stmt* st);
-    // The statement has stepped to its next row.
-    void Next() { ++m_row; }
+    explicit StoredRow(qsizetype columns);
+    // The next row: its columns, and the texts they point into.
+    void Next(const Copied* cells, const char* texts) {
+        m_cells = cells;
+        m_bytes = texts;
+        ++m_row;
+    }
     void Read(qsizetype i) const;
     static const QVariant& Null();
 
@@ -59,11 +75,12 @@ private:
         bool hasLast = false;
     };
 
-    sqlite3_stmt* m_st = nullptr;
+    const Copied* m_cells = nullptr;
+    const char* m_bytes = nullptr;
     qsizetype m_size = 0;
     quint64 m_row = 1;
-    mutable std::vector<QVariant> m_values;    // a column's value when it is not a text
+    mutable std::vector<QVariant> m_values; // a column's value when it is not a text
     mutable std::vector<TextColumn> m_texts;
-    mutable std::vector<const QVariant*> m_at;  // where the column's value of this row is
-    mutable std::vector<quint64> m_readIn;      // the row each column was read in; 0 for none yet
+    mutable std::vector<const QVariant*> m_at; // where the column's value of this row is
+    mutable std::vector<quint64> m_readIn;     // the row each column was read in; 0 for none yet
 };
