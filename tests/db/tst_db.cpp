@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 class TestDb : public QObject {
@@ -209,6 +210,19 @@ void TestDb::connectionFreeAgainAfterItsRows() {
     QVERIFY(inOrder);
     QCOMPARE(last, qint64(3000));
     QCOMPARE(refused, 3);
+
+    // Other work waiting for the rows runs on the caller's thread, and no more once it is done.
+    int pieces = 0;
+    bool here = true;
+    const qsizetype n = c.ForEachRow(
+        all, {}, [](const StoredRow&) {},
+        [&] {
+            here = here && QThread::currentThread() == thread();
+            return ++pieces < 2;
+        });
+    QCOMPARE(n, qsizetype(3000));
+    QVERIFY(here);
+    QVERIFY(pieces <= 2);
 
     int handed = 0;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, c.ForEachRow(all, {}, [&](const StoredRow&) {

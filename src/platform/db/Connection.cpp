@@ -14,9 +14,11 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <sqlite3.h>
 
 namespace {
@@ -222,8 +224,16 @@ struct RowBlock {
 // after the other. It runs one statement at a time.
 class ReadingThread {
 public:
-    static ReadingThread& Get() {
-        static ReadingThread thread;
+    // The thread, or none when the system would not start one (the caller then reads itself).
+    static ReadingThread* Get() {
+        static ReadingThread* thread = [] {
+            try {
+                static ReadingThread t;
+                return &t;
+            } catch (const std::system_error&) {
+                return static_cast<ReadingThread*>(nullptr);
+            }
+        }();
         return thread;
     }
     void Start(std::function<void()> job) {
@@ -249,6 +259,8 @@ private:
         m_thread.join();
     }
     void Loop() {
+        // Named, so that the system's thread lists show what it is.
+        pthread_setname_np(pthread_self(), "velmora-rows");
         std::unique_lock l(m_mutex);
         for (;;) {
             m_cv.wait(l, [this] { return m_job || m_quit; });
@@ -329,6 +341,11 @@ public:
         m_done = true;
         m_cv.notify_one();
     }
+    // On the caller's thread: whether Take would return at once.
+    bool Ready() {
+        std::lock_guard l(m_mutex);
+        return !m_full.empty() || m_done;
+    }
     // On the caller's thread: the next block, or none after the last.
     RowBlock* Take() {
         std::unique_lock l(m_mutex);
@@ -351,7 +368,8 @@ public:
         if (m_finished)
             return;
         m_stop = true;
-        ReadingThread::Get().Wait();
+        if (ReadingThread* thread = ReadingThread::Get())
+            thread->Wait();
         m_finished = true;
     }
 
@@ -640,7 +658,8 @@ QVector<QVariant> StoredRow::ToVector() const {
 }
 
 qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
-                                 const std::function<void(const StoredRow& row)>& each) {
+                                 const std::function<void(const StoredRow& row)>& each,
+                                 const std::function<bool()>& meanwhile) {
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)
         return 0;
@@ -658,9 +677,18 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
             reading = false;
         }
     } done{m_reading, pipe};
-    ReadingThread::Get().Start([st, columns, &pipe] { pipe.Read(st, columns); });
+    if (ReadingThread* thread = ReadingThread::Get())
+        thread->Start([st, columns, &pipe] { pipe.Read(st, columns); });
+    else
+        pipe.Read(st, columns);
     qsizetype count = 0;
-    while (RowBlock* block = pipe.Take()) {
+    bool more = bool(meanwhile);
+    for (;;) {
+        while (more && !pipe.Ready())
+            more = meanwhile();
+        RowBlock* block = pipe.Take();
+        if (!block)
+            break;
         const StoredRow::Copied* cells = block->cells.data();
         for (int r = 0; r < block->rows; ++r) {
             row.Next(cells + size_t(r) * size_t(columns), block->texts.data());

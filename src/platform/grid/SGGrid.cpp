@@ -455,6 +455,12 @@ void SGGrid::SetRows(QVector<QVector<QVariant>> rows) {
     m_model->SetRows(std::move(rows));
 }
 
+QVector<QVector<QVariant>> SGGrid::TakeRows() {
+    if (m_view->Editing())
+        m_view->Delegate()->Finish(false);
+    return m_model->TakeRows();
+}
+
 void SGGrid::BeginUpdate() {
     if (!m_model->InUpdate())
         m_view->setUpdatesEnabled(false);

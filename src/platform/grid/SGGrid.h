@@ -135,6 +135,9 @@ public:
     void Clear();
     // Replaces every row at once: rows[i][j] goes to data row i+1, column j+1 (fast bulk fill).
     void SetRows(QVector<QVector<QVariant>> rows);
+    // Removes every row and hands their cells to the caller, which frees them when it has time
+    // (a list refilled frees its old rows while the new ones are read).
+    QVector<QVector<QVariant>> TakeRows();
     // Between BeginUpdate and EndUpdate cell writes do not repaint or regroup (nesting allowed);
     // rows added inside an update cannot be made current until it ends. Columns added, resized or
     // hidden inside an update reach the view, all at once, when it ends.

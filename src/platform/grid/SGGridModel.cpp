@@ -513,6 +513,18 @@ void SGGridModel::SetRows(QVector<QVector<QVariant>> rows) {
     EndUpdate();
 }
 
+QVector<QVector<QVariant>> SGGridModel::TakeRows() {
+    BeginUpdate();
+    QVector<QVector<QVariant>> cells;
+    cells.reserve(qsizetype(m_rows.size()));
+    for (SGRow& r : m_rows)
+        cells.push_back(std::move(r.cells));
+    m_rows.clear();
+    m_resetPending = true;
+    EndUpdate();
+    return cells;
+}
+
 SGRowExtra& SGGridModel::Extra(int row) {
     std::shared_ptr<SGRowExtra>& e = m_rows[size_t(row - 1)].extra;
     if (!e)

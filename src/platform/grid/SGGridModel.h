@@ -101,6 +101,8 @@ public:
     int AppendRow();
     void RemoveRow(int row);
     void SetRows(QVector<QVector<QVariant>> rows);
+    // Every row's cells, taken out of the grid, which is left without rows.
+    QVector<QVector<QVariant>> TakeRows();
     QVariant Value(int col, int row) const;
     QString Text(int col, int row) const;
     void SetValue(int col, int row, const QVariant& value);

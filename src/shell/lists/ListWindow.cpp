@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace {
 
@@ -535,30 +536,47 @@ bool ListWindow::FillQuery(const ListQuery& q,
     SharedSQL = q.sql;
     // Each row becomes its cells as it is read: the query's own rows are never all held.
     QVector<QVector<QVariant>> rows;
-    try {
-        DayCache days;
-        DataConnection().ForEachRow(SharedSQL, q.params,
-                                    [&](const StoredRow& r) { rows.push_back(row(r, days)); });
-    } catch (const DbError& e) {
-        // Never a stale or partial list: the grid stays empty and the count reads 0.
-        rows.clear();
-        m_grid->Clear();
+    std::optional<DbError> failed;
+    {
+        // One batch: the grid regroups, sums and expands every group once, when the batch ends.
+        GridBatch batch(m_grid);
+        // The old rows go while the new ones are read, a few at a time whenever the next rows are
+        // not ready yet, and the new rows take up the memory they leave.
+        QVector<QVector<QVariant>> old = m_grid->TakeRows();
+        qsizetype freed = 0;
+        auto freeSome = [&old, &freed] {
+            for (const qsizetype end = std::min(old.size(), freed + 256); freed < end; ++freed)
+                old[freed] = QVector<QVariant>();
+            return freed < old.size();
+        };
+        try {
+            DayCache days;
+            DataConnection().ForEachRow(
+                SharedSQL, q.params, [&](const StoredRow& r) { rows.push_back(row(r, days)); }, freeSome);
+        } catch (const DbError& e) {
+            // Never a stale or partial list: the grid stays empty.
+            failed = e;
+            rows.clear();
+        }
+        old = {};
+        if (!failed) {
+            if (m_count)
+                m_count->setText(CountLabelText(int(rows.size())));
+            m_grid->SetHeadingHeight(420);
+            m_grid->SetColumnWidth(0, 0);
+            if (finishRows)
+                finishRows(rows);
+            m_grid->SetRows(std::move(rows));
+            if (arrange)
+                arrange(m_grid);
+        }
+    }
+    if (failed) {
         if (m_count)
             m_count->setText(CountLabelText(0));
-        MessageBox::Error(e);
+        MessageBox::Error(*failed);
         return false;
     }
-    if (m_count)
-        m_count->setText(CountLabelText(int(rows.size())));
-    // One batch: the grid regroups, sums and expands every group once, when the batch ends.
-    GridBatch batch(m_grid);
-    m_grid->SetHeadingHeight(420);
-    m_grid->SetColumnWidth(0, 0);
-    if (finishRows)
-        finishRows(rows);
-    m_grid->SetRows(std::move(rows));
-    if (arrange)
-        arrange(m_grid);
     return true;
 }
 
