@@ -8,9 +8,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -61,8 +61,7 @@ short CodeOf(const QKeyEvent* ke) {
 // the drawing itself, and a scroll bar's or heading's picture makes several. On a small image
 // every fill stays on this thread (a clip would not do: the styles set their own), and the
 // picture comes out the same.
-template <typename Draw>
-void DrawInTiles(QPainter& p, const QSize& size, qreal ratio, const Draw& draw) {
+template <typename Draw> void DrawInTiles(QPainter& p, const QSize& size, qreal ratio, const Draw& draw) {
     // On a fractional scale the tiles would not meet on whole device pixels: drawn whole.
     if (ratio != std::floor(ratio) || ratio < 1) {
         draw(p);
@@ -144,6 +143,14 @@ private:
 class SGHeaderView : public QHeaderView {
 public:
     explicit SGHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    // A heading of fixed height is as high as it is set: the view asks for its size after every
+    // fill, and measuring each caption for it would lay out their texts again each time.
+    QSize sizeHint() const override {
+        if (minimumHeight() == maximumHeight())
+            return QSize(length(), maximumHeight());
+        return QHeaderView::sizeHint();
+    }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {

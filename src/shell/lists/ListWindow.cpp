@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -472,7 +473,9 @@ void ListWindow::SetupView(const ListView& v) {
     GridBatch batch(m_grid);
     ApplyListGridLook(m_grid);
     m_grid->SetReadOnly(!v.editable);
-    m_grid->SetRowCount(0);
+    // The rows go with the fill that follows, a few at a time while it reads (those of a layout
+    // that no fill followed go now).
+    m_oldRows = m_grid->TakeRows();
     for (const ListColumn& c : v.columns) {
         const int col = m_grid->AddColumn(c.key, c.caption, c.widthTwips);
         if (c.align != SGAlign::Default) {
@@ -542,7 +545,8 @@ bool ListWindow::FillQuery(const ListQuery& q,
         GridBatch batch(m_grid);
         // The old rows go while the new ones are read, a few at a time whenever the next rows are
         // not ready yet, and the new rows take up the memory they leave.
-        QVector<QVector<QVariant>> old = m_grid->TakeRows();
+        QVector<QVector<QVariant>> old = std::exchange(m_oldRows, {});
+        old.append(m_grid->TakeRows());
         qsizetype freed = 0;
         auto freeSome = [&old, &freed] {
             for (const qsizetype end = std::min(old.size(), freed + 256); freed < end; ++freed)

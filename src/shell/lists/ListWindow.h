@@ -285,6 +285,8 @@ private:
     Connection& DataConnection() const;
 
     QList<ListView> m_views;
+    // The rows a layout took out of the grid, freed by the next fill while it reads.
+    QVector<QVector<QVariant>> m_oldRows;
     std::function<Connection*()> m_connection;
     QHash<int, int> m_keyCommand; // Qt key -> command id
     int m_closeId = 0, m_exportId = 0, m_collapseId = 0, m_expandId = 0, m_viewsId = 0;
