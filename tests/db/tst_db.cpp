@@ -1,8 +1,10 @@
 #include "platform/db/Connection.h"
 
+#include <sqlite3.h>
+
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void textsReadAsNumbersAsTheEngineDoes_data();
     void textsReadAsNumbersAsTheEngineDoes();
     void connectionFreeAgainAfterItsRows();
+    void textsOfAUtf16File();
 };
 
 // Each row reaches the caller in order with its own values, and a statement that fails part way
@@ -106,10 +109,13 @@ void TestDb::storedTextsReadAsUtf8_data() {
     QTest::newRow("Thai") << QStringLiteral("ลูกค้าทั่วไป ใจดี").toUtf8();
     QTest::newRow("Thai, digits and Latin") << QStringLiteral("บจก. 1/2 Café ๑๒๓ ¥").toUtf8();
     QTest::newRow("four-byte character") << QStringLiteral("ส่ง 📦 แล้ว").toUtf8();
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "abc");
-    QTest::newRow("byte-order mark inside") << QByteArray("a\xEF\xBB\xBF" "b");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "abc");
+    QTest::newRow("byte-order mark inside") << QByteArray("a\xEF\xBB\xBF"
+                                                          "b");
     QTest::newRow("cut at the end") << QByteArray("\xE0\xB8");
-    QTest::newRow("lone continuation") << QByteArray("a\x80" "b");
+    QTest::newRow("lone continuation") << QByteArray("a\x80"
+                                                     "b");
     QTest::newRow("overlong") << QByteArray("\xE0\x80\x80\xC0\xAF");
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
     QTest::newRow("beyond Unicode") << QByteArray("\xF5\x80\x80\x80\xFF");
@@ -233,6 +239,34 @@ void TestDb::connectionFreeAgainAfterItsRows() {
     QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3000);
     c.Execute(QStringLiteral("DELETE FROM t WHERE k > 10"));
     QCOMPARE(c.ForEachRow(all, {}, [](const StoredRow&) {}), qsizetype(10));
+}
+
+// A file another program made with its texts in UTF-16 reads as any other.
+void TestDb::textsOfAUtf16File() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.db"));
+    const QString thai = QStringLiteral("ที่อยู่ผู้รับ 10200");
+    {
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = "PRAGMA encoding = 'UTF-16le'; CREATE TABLE t (s TEXT, b BLOB); "
+                               "INSERT INTO t VALUES ('" +
+                               thai.toUtf8() + "', x'00FF41');";
+        QCOMPARE(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Connection c;
+    c.Open(path);
+    QCOMPARE(c.Scalar(QStringLiteral("PRAGMA encoding")).toString(), QStringLiteral("UTF-16le"));
+    int rows = 0;
+    c.ForEachRow(QStringLiteral("SELECT s, b FROM t"), {}, [&](const StoredRow& row) {
+        ++rows;
+        QCOMPARE(row[0].toString(), thai);
+        QCOMPARE(row[1].toByteArray(), QByteArray("\x00\xFF"
+                                                  "A",
+                                                  3));
+    });
+    QCOMPARE(rows, 1);
 }
 
 void TestDb::errorHoldsNoStatement() {

@@ -311,7 +311,7 @@ public:
     RowPipe& operator=(const RowPipe&) = delete;
 
     // On the reading thread: steps st to its end, or until the caller gives up.
-    void Read(sqlite3_stmt* st, int columns) noexcept {
+    void Read(sqlite3_stmt* st, int columns, bool utf8) noexcept {
         int rc = SQLITE_DONE;
         int limit = 32;
         RowBlock* block = nullptr;
@@ -319,7 +319,7 @@ public:
             while (!m_stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
                 if (!block)
                     block = Free();
-                Copy(st, columns, *block);
+                Copy(st, columns, utf8, *block);
                 if (++block->rows >= limit) {
                     std::lock_guard l(m_mutex);
                     m_full.push_back(block);
@@ -392,33 +392,40 @@ private:
         m_free.pop_back();
         return b;
     }
-    static void Copy(sqlite3_stmt* st, int columns, RowBlock& block) {
+    static void Copy(sqlite3_stmt* st, int columns, bool utf8, RowBlock& block) {
+        const size_t first = block.cells.size();
+        block.cells.resize(first + size_t(columns));
+        StoredRow::Copied* out = block.cells.data() + first;
         for (int c = 0; c < columns; ++c) {
-            StoredRow::Copied x{};
-            x.type = sqlite3_column_type(st, c);
+            StoredRow::Copied& x = out[c];
+            sqlite3_value* v = sqlite3_column_value(st, c);
+            x.type = sqlite3_value_type(v);
+            x.bytes = 0;
             switch (x.type) {
             case SQLITE_INTEGER:
-                x.whole = sqlite3_column_int64(st, c);
+                x.whole = sqlite3_value_int64(v);
                 break;
             case SQLITE_FLOAT:
-                x.real = sqlite3_column_double(st, c);
+                x.real = sqlite3_value_double(v);
                 break;
             case SQLITE_TEXT:
             case SQLITE_BLOB: {
-                const void* p = x.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, c))
-                                                      : sqlite3_column_blob(st, c);
-                x.bytes = sqlite3_column_bytes(st, c);
+                // A UTF-8 file's text as its bytes: asking for it as text would first copy it to
+                // end it with a zero, which the bytes do not need.
+                const void* p = x.type == SQLITE_BLOB || utf8
+                                    ? sqlite3_value_blob(v)
+                                    : static_cast<const void*>(sqlite3_value_text(v));
+                const int bytes = sqlite3_value_bytes(v);
                 x.at = block.texts.size();
-                if (p && x.bytes > 0)
-                    block.texts.append(static_cast<const char*>(p), size_t(x.bytes));
-                else
-                    x.bytes = 0;
+                if (p && bytes > 0) {
+                    x.bytes = bytes;
+                    block.texts.append(static_cast<const char*>(p), size_t(bytes));
+                }
                 break;
             }
             default:
                 x.whole = 0;
             }
-            block.cells.push_back(x);
         }
     }
 
@@ -470,6 +477,7 @@ void Connection::Open(const QString& path, OpenMode mode) {
         Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
         Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        m_utf8 = Scalar(QStringLiteral("PRAGMA encoding")).toString() == QLatin1String("UTF-8");
     } catch (...) {
         Close();
         throw;
@@ -678,9 +686,9 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
         }
     } done{m_reading, pipe};
     if (ReadingThread* thread = ReadingThread::Get())
-        thread->Start([st, columns, &pipe] { pipe.Read(st, columns); });
+        thread->Start([st, columns, utf8 = m_utf8, &pipe] { pipe.Read(st, columns, utf8); });
     else
-        pipe.Read(st, columns);
+        pipe.Read(st, columns, m_utf8);
     qsizetype count = 0;
     bool more = bool(meanwhile);
     for (;;) {

@@ -75,6 +75,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_reading = false; // a ForEachRow statement is stepping on the reading thread
+    bool m_utf8 = true;     // the file keeps its texts as UTF-8
 };
 
 // One write that touches several rows or tables: BEGIN IMMEDIATE now, COMMIT on Commit(),
