@@ -70,9 +70,10 @@ QList<ListColumn> LineColumns(const QString& numberKey, const QString& numberCap
 
 // One row of those views; the hand-on state from the line's PayReady, PayDate and PayTime. It has
 // room for the postal view's eighth cell, which would otherwise copy every row once more.
-QVector<QVariant> LineRow(DayCache& days, const QVariant& key, const QVariant& receipt, const QVariant& number,
-                          const QVariant& day, const QVariant& customer, const QVariant& ready,
-                          const QVariant& payDate, const QVariant& payTime, const QVariant& amount) {
+QVector<QVariant> LineRow(DayCache& days, const QVariant& key, const QVariant& receipt,
+                          const QVariant& number, const QVariant& day, const QVariant& customer,
+                          const QVariant& ready, const QVariant& payDate, const QVariant& payTime,
+                          const QVariant& amount) {
     QVector<QVariant> row;
     row.reserve(8);
     row << key << TextCell(receipt) << number << day << customer << days.HandOn(ready, payDate, payTime)
@@ -153,15 +154,38 @@ void CustomerHeadings(QVector<QVector<QVariant>>& rows) {
         return Key{isDate ? day.toDate().toJulianDay() : std::numeric_limits<qint64>::min(),
                    isDate ? QString() : day.toString(), row[headingCol].toString()};
     };
+    // The lines of one transaction come one after the other: a row of the same day and name as
+    // the row before is in its group without a look-up.
+    auto sameGroup = [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+        const QVariant &dayA = a[dayCol], &dayB = b[dayCol];
+        const bool dates = dayA.typeId() == QMetaType::QDate && dayB.typeId() == QMetaType::QDate;
+        if (dates ? dayA.toDate() != dayB.toDate() : dayA.typeId() != dayB.typeId() || dayA != dayB)
+            return false;
+        const QVariant &nameA = a[headingCol], &nameB = b[headingCol];
+        return nameA.typeId() == QMetaType::QString && nameB.typeId() == QMetaType::QString
+                   ? *static_cast<const QString*>(nameA.constData()) ==
+                         *static_cast<const QString*>(nameB.constData())
+                   : nameA.toString() == nameB.toString();
+    };
     std::unordered_map<Key, Group, KeyHash> groups;
     std::vector<Group*> groupOfRow;
     groupOfRow.reserve(size_t(rows.size()));
-    for (const QVector<QVariant>& row : rows) {
-        const QString text = row[customerCol].toString();
-        auto [it, added] = groups.try_emplace(keyOf(row), Group{text, true});
-        if (!added && it->second.same && it->second.text != text)
-            it->second.same = false;
-        groupOfRow.push_back(&it->second);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QVector<QVariant>& row = rows[i];
+        const QVariant& cell = row[customerCol];
+        const QString text = cell.typeId() == QMetaType::QString
+                                 ? *static_cast<const QString*>(cell.constData())
+                                 : cell.toString();
+        Group* g = nullptr;
+        if (i > 0 && sameGroup(row, rows[i - 1])) {
+            g = groupOfRow.back();
+        } else {
+            auto [it, added] = groups.try_emplace(keyOf(row), Group{text, true});
+            g = &it->second;
+        }
+        if (g->same && g->text != text)
+            g->same = false;
+        groupOfRow.push_back(g);
     }
     for (qsizetype i = 0; i < rows.size(); ++i) {
         QVector<QVariant>& row = rows[i];
@@ -196,9 +220,8 @@ ListView PostalItems() {
         QStringLiteral("tbl_SV_PaymentPost.AddressTo"), QStringLiteral("tbl_AR_Customer.CustomerName")};
     v.orderBy = kOrderPayments + QStringLiteral(", tbl_SV_PaymentPost.ItemNo, tbl_SV_PaymentPost.PostPK");
     v.row = [](const StoredRow& r, DayCache& days) -> QVector<QVariant> {
-        QVector<QVariant> row =
-            LineRow(days, r[0], r[1], TextCell(r[2]), days.Day(r[3]), days.Joined(r[4], u" : ", r[5]), r[6],
-                    r[7], r[8], r[9]);
+        QVector<QVariant> row = LineRow(days, r[0], r[1], TextCell(r[2]), days.Day(r[3]),
+                                        days.Joined(r[4], u" : ", r[5]), r[6], r[7], r[8], r[9]);
         row << TextCell(r[4]); // the name, until CustomerHeadings
         return row;
     };

@@ -109,13 +109,10 @@ void TestDb::storedTextsReadAsUtf8_data() {
     QTest::newRow("Thai") << QStringLiteral("ลูกค้าทั่วไป ใจดี").toUtf8();
     QTest::newRow("Thai, digits and Latin") << QStringLiteral("บจก. 1/2 Café ๑๒๓ ¥").toUtf8();
     QTest::newRow("four-byte character") << QStringLiteral("ส่ง 📦 แล้ว").toUtf8();
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
-                                                   "abc");
-    QTest::newRow("byte-order mark inside") << QByteArray("a\xEF\xBB\xBF"
-                                                          "b");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "abc");
+    QTest::newRow("byte-order mark inside") << QByteArray("a\xEF\xBB\xBF" "b");
     QTest::newRow("cut at the end") << QByteArray("\xE0\xB8");
-    QTest::newRow("lone continuation") << QByteArray("a\x80"
-                                                     "b");
+    QTest::newRow("lone continuation") << QByteArray("a\x80" "b");
     QTest::newRow("overlong") << QByteArray("\xE0\x80\x80\xC0\xAF");
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
     QTest::newRow("beyond Unicode") << QByteArray("\xF5\x80\x80\x80\xFF");
@@ -262,9 +259,7 @@ void TestDb::textsOfAUtf16File() {
     c.ForEachRow(QStringLiteral("SELECT s, b FROM t"), {}, [&](const StoredRow& row) {
         ++rows;
         QCOMPARE(row[0].toString(), thai);
-        QCOMPARE(row[1].toByteArray(), QByteArray("\x00\xFF"
-                                                  "A",
-                                                  3));
+        QCOMPARE(row[1].toByteArray(), QByteArray::fromHex("00ff41"));
     });
     QCOMPARE(rows, 1);
 }
