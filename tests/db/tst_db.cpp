@@ -164,7 +164,9 @@ void TestDb::textsReadAsNumbersAsTheEngineDoes_data() {
                           "1e400",
                           "-2e999",
                           "1e-400",
-                          "0.0001e-330"})
+                          "0.0001e-330",
+                          "1e-99999999999999999999",
+                          "1e99999999999999999999"})
         QTest::newRow(t) << QString::fromLatin1(t);
 }
 

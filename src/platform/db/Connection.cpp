@@ -199,7 +199,9 @@ double LeadingNumber(const char* p, size_t n) {
         long exponent = 0;
         for (size_t m = start; m < i; ++m)
             if (p[m] == 'e' || p[m] == 'E') {
-                std::from_chars(p + m + 1 + (p[m + 1] == '+'), p + i, exponent);
+                const char* e = p + m + 1 + (p[m + 1] == '+');
+                if (std::from_chars(e, p + i, exponent).ec == std::errc::result_out_of_range)
+                    exponent = *e == '-' ? -(1L << 40) : 1L << 40; // beyond any count of digits
                 break;
             }
         value = scale + exponent > 0 ? HUGE_VAL : 0.0;
@@ -224,9 +226,12 @@ struct RowBlock {
 // after the other. It runs one statement at a time.
 class ReadingThread {
 public:
-    // The thread, or none when the system would not start one (the caller then reads itself).
+    // The thread, or none when the system would not start one or the engine was built for one
+    // thread only (the caller then reads itself).
     static ReadingThread* Get() {
         static ReadingThread* thread = [] {
+            if (sqlite3_threadsafe() == 0)
+                return static_cast<ReadingThread*>(nullptr);
             try {
                 static ReadingThread t;
                 return &t;
