@@ -471,11 +471,11 @@ void ListWindow::SetupView(const ListView& v) {
     // One model reset for the whole layout: the view measures its headings once, not once for
     // each column added.
     GridBatch batch(m_grid);
+    // The rows go with the fill that follows, a few at a time while it reads (those of a layout
+    // that no fill followed go now), not with the columns.
+    m_oldRows = m_grid->TakeRows();
     ApplyListGridLook(m_grid);
     m_grid->SetReadOnly(!v.editable);
-    // The rows go with the fill that follows, a few at a time while it reads (those of a layout
-    // that no fill followed go now).
-    m_oldRows = m_grid->TakeRows();
     for (const ListColumn& c : v.columns) {
         const int col = m_grid->AddColumn(c.key, c.caption, c.widthTwips);
         if (c.align != SGAlign::Default) {
