@@ -197,8 +197,7 @@ void frmJobDailyMain::ShowSlip(int kind) {
 
 void frmJobDailyMain::ListKind(bool search) {
     if (const ListView* v = View(ID_VIEW_FIRST + ViewKind() - 1)) {
-        SetupView(*v);
-        FillView(*v, search);
+        FillView(*v, search, -1, [this, v] { SetupView(*v); });
     }
 }
 

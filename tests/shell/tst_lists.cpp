@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -149,6 +151,44 @@ private slots:
         w.SearchData();
         QCOMPARE(w.Grid()->RowCount(), 1);
         QCOMPARE(w.SearchBox()->text(), QString());
+    }
+
+    // Choosing a view, or listing it again, starts at its first row wherever the clerk was.
+    void newListStartsAtTheTop() {
+        {
+            Transaction tx(*MainConnection);
+            for (int k = 3; k <= 400; ++k)
+                MainConnection->Execute(
+                    QStringLiteral("INSERT INTO tbl_AR_Customer (CustomerPK, CustomerID, CustomerName) "
+                                   "VALUES (?, ?, ?)"),
+                    {k, QStringLiteral("C%1").arg(k, 3, 10, QLatin1Char('0')),
+                     QStringLiteral("ลูกค้า %1").arg(k)});
+            tx.Commit();
+        }
+        frmTestList w;
+        w.show();
+        w.Execute(frmTestList::ID_VIEW_A);
+        QCoreApplication::processEvents();
+        auto* tree = w.Grid()->findChild<QTreeView*>();
+        QVERIFY(tree);
+        QScrollBar* bar = tree->verticalScrollBar();
+        const int all = w.Grid()->RowCount();
+        QVERIFY(all > 300);
+        const auto moveDown = [&] {
+            w.Grid()->SetCurrentCell(2, 300);
+            bar->setValue(bar->maximum());
+            QCoreApplication::processEvents();
+            QVERIFY(w.Grid()->CurrentRow() == 300 && bar->value() > 0);
+        };
+        moveDown();
+        w.Execute(frmTestList::ID_VIEW_A);
+        QCOMPARE(w.Grid()->CurrentRow(), 1);
+        QCOMPARE(bar->value(), 0);
+        moveDown();
+        w.RefreshData();
+        QCOMPARE(w.Grid()->RowCount(), all);
+        QCOMPARE(w.Grid()->CurrentRow(), 1);
+        QCOMPARE(bar->value(), 0);
     }
 
     void secondPopUpChecksFollowItsValue() {

@@ -9,8 +9,10 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -79,7 +81,11 @@ SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
             }
         }
         m_view->expandAll();
-        const int row = std::min(saved->first, m_model->RowCount());
+        // A new layout's rows start at the top, as after the empty grid of a layout on its own.
+        const bool forget = std::exchange(m_forgetPlace, false);
+        if (forget)
+            m_view->verticalScrollBar()->setValue(0);
+        const int row = forget ? 0 : std::min(saved->first, m_model->RowCount());
         const QModelIndex idx =
             row > 0 && saved->second > 0 ? m_model->IndexOf(saved->second, row) : QModelIndex();
         m_view->SetCurrentQuiet(idx.isValid() ? idx : FirstCell());
@@ -453,6 +459,10 @@ void SGGrid::SetRows(QVector<QVector<QVariant>> rows) {
     if (m_view->Editing())
         m_view->Delegate()->Finish(false);
     m_model->SetRows(std::move(rows));
+}
+
+void SGGrid::ForgetPlace() {
+    m_forgetPlace = true;
 }
 
 QVector<QVector<QVariant>> SGGrid::TakeRows() {

@@ -138,6 +138,10 @@ public:
     // Removes every row and hands their cells to the caller, which frees them when it has time
     // (a list refilled frees its old rows while the new ones are read).
     QVector<QVector<QVariant>> TakeRows();
+    // The rows of the next reset (the end of the update this is called in) start at the top: the
+    // first cell current, scrolled to the first row, wherever the clerk was before. For a new
+    // layout, whose rows have no place in the old one's.
+    void ForgetPlace();
     // Between BeginUpdate and EndUpdate cell writes do not repaint or regroup (nesting allowed);
     // rows added inside an update cannot be made current until it ends. Columns added, resized or
     // hidden inside an update reach the view, all at once, when it ends.
@@ -269,6 +273,7 @@ private:
     friend class SGGridDelegate;
     SGGridModel* m_model;
     SGGridView* m_view;
+    bool m_forgetPlace = false;
 };
 
 // The save name of an export: keeps the typed base name and forces the .xlsx extension

@@ -426,8 +426,7 @@ void ListWindow::SelectView(int id) {
         setWindowTitle(v->caption);
     UpdatePopupChecks();
     MarkLoaded();
-    SetupView(*v);
-    FillView(*v, false);
+    FillView(*v, false, -1, [this, v] { SetupView(*v); });
     OnViewChanged(id);
 }
 
@@ -440,8 +439,7 @@ void ListWindow::ReloadCurrent(bool search) {
     if (!v)
         return;
     MarkLoaded();
-    SetupView(*v);
-    FillView(*v, search);
+    FillView(*v, search, -1, [this, v] { SetupView(*v); });
 }
 
 void ListWindow::RefreshData() {
@@ -474,6 +472,7 @@ void ListWindow::SetupView(const ListView& v) {
     // The rows go with the fill that follows, a few at a time while it reads (those of a layout
     // that no fill followed go now), not with the columns.
     m_oldRows = m_grid->TakeRows();
+    m_grid->ForgetPlace();
     ApplyListGridLook(m_grid);
     m_grid->SetReadOnly(!v.editable);
     for (const ListColumn& c : v.columns) {
@@ -517,7 +516,8 @@ ListQuery ListWindow::QueryOf(const ListView& v, bool search, short serviceKind)
     return {sql, where.params};
 }
 
-bool ListWindow::FillView(const ListView& v, bool search, short serviceKind) {
+bool ListWindow::FillView(const ListView& v, bool search, short serviceKind,
+                          const std::function<void()>& layout) {
     const ListQuery q = QueryOf(v, search, serviceKind < 0 ? v.serviceKind : serviceKind);
     const QList<ListGroup> groups = v.groups;
     const auto arrange = v.arrange;
@@ -528,13 +528,14 @@ bool ListWindow::FillView(const ListView& v, bool search, short serviceKind) {
                 arrange(g);
             ApplyGroups(groups);
         },
-        v.finishRows);
+        v.finishRows, layout);
 }
 
 bool ListWindow::FillQuery(const ListQuery& q,
                            const std::function<QVector<QVariant>(const StoredRow&, DayCache&)>& row,
                            const std::function<void(SGGrid*)>& arrange,
-                           const std::function<void(QVector<QVector<QVariant>>&)>& finishRows) {
+                           const std::function<void(QVector<QVector<QVariant>>&)>& finishRows,
+                           const std::function<void()>& layout) {
     SharedRecordset = Recordset();
     SharedSQL = q.sql;
     // Each row becomes its cells as it is read: the query's own rows are never all held.
@@ -543,6 +544,8 @@ bool ListWindow::FillQuery(const ListQuery& q,
     {
         // One batch: the grid regroups, sums and expands every group once, when the batch ends.
         GridBatch batch(m_grid);
+        if (layout)
+            layout();
         // The old rows go while the new ones are read, a few at a time whenever the next rows are
         // not ready yet, and the new rows take up the memory they leave.
         QVector<QVector<QVariant>> old = std::exchange(m_oldRows, {});

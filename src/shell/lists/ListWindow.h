@@ -242,12 +242,16 @@ protected:
     // Runs a view's query and fills the grid in one batch, groups and sums it, writes the count
     // label. serviceKind -1 takes the view's own. A failed query shows the error box and leaves
     // an empty list with the count 0; returns false then.
-    bool FillView(const ListView& view, bool search, short serviceKind = -1);
+    // layout, when given, lays the grid out first, inside the same batch: the view takes in the
+    // new columns and the new rows in one reset.
+    bool FillView(const ListView& view, bool search, short serviceKind = -1,
+                  const std::function<void()>& layout = {});
     // The same for a query of the window's own.
     bool FillQuery(const ListQuery& query,
                    const std::function<QVector<QVariant>(const StoredRow&, DayCache&)>& row,
                    const std::function<void(SGGrid*)>& arrange,
-                   const std::function<void(QVector<QVector<QVariant>>&)>& finishRows = {});
+                   const std::function<void(QVector<QVector<QVariant>>&)>& finishRows = {},
+                   const std::function<void()>& layout = {});
     // Setup and fill of the current view (view 1 when none is current) with the search flag.
     void ReloadCurrent(bool search);
     // Groups the filled grid as the levels say (inside a fill's batch).
