@@ -8,7 +8,8 @@
 
 // One row of a query as Connection::ForEachRow hands it on. A column becomes its QVariant the
 // first time it is read (NULL as a null value, a whole number as qint64, a real as double, a text
-// as QString), so the columns a list selects and never shows cost it nothing. A text equal to the
+// as QString), so the columns a list selects and never shows cost the list nothing beyond the
+// reading thread's copy of their bytes. A text equal to the
 // one the column held in the row before (the day of a day's rows, the receipt and customer of a
 // transaction's lines) is handed on as that same string, shared, not decoded and stored once
 // more. (Remembering every distinct text of a column was tried: the look-ups cost more than the
@@ -30,7 +31,6 @@ public:
         };
     };
 
-public:
     // A row already read, every column at hand (a Recordset's row, a test's row).
     explicit StoredRow(QVector<QVariant> cells);
     StoredRow(const StoredRow&) = delete;
