@@ -21,10 +21,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <stdexcept>
 
 namespace {
 
 const QDate kToday(2026, 12, 26);
+// While set, the views' rows cannot be built (a fault in a row's cells, not in the query).
+bool g_badRow = false;
 
 // A list window as the remittance and closing windows will be: a views pop-up, a print pop-up
 // whose check mark follows the print kind, an extra filter control, a widget shown in the grid's
@@ -88,6 +91,8 @@ public:
         v.dateColumn.clear();
         v.orderBy = QStringLiteral("ORDER BY CustomerID");
         v.row = [](const StoredRow& r, DayCache&) -> QVector<QVariant> {
+            if (g_badRow)
+                throw std::runtime_error("bad row");
             return {r[0], CellText(r[1]), CellText(r[2])};
         };
         v.editable = editable;
@@ -249,9 +254,19 @@ private slots:
         QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานความผิดพลาด"));
         w.Execute(frmTestList::ID_VIEW_A);
         QCOMPARE(w.Grid()->RowCount(), 3);
+        // A row that cannot be built: the box, and an empty list whose count says so.
+        g_badRow = true;
+        w.Execute(frmTestList::ID_VIEW_A);
+        g_badRow = false;
+        QCOMPARE(MessageBox::Records().size(), 2);
+        QCOMPARE(MessageBox::Records().last().text, QStringLiteral("Error : 0\nbad row"));
+        QCOMPARE(w.Grid()->RowCount(), 0);
+        QCOMPARE(w.CountLabel()->text(), QStringLiteral("[จำนวน : 0 รายการ.]"));
+        w.Execute(frmTestList::ID_VIEW_A);
+        QCOMPARE(w.Grid()->RowCount(), 3);
         MainConnection->Execute(QStringLiteral("ALTER TABLE tbl_AR_Customer RENAME TO tbl_Gone"));
         w.RefreshData();
-        QCOMPARE(MessageBox::Records().size(), 2);
+        QCOMPARE(MessageBox::Records().size(), 3);
         QCOMPARE(w.Grid()->RowCount(), 0);
         QCOMPARE(w.CountLabel()->text(), QStringLiteral("[จำนวน : 0 รายการ.]"));
     }

@@ -550,6 +550,9 @@ bool ListWindow::FillQuery(const ListQuery& q,
         // not ready yet, and the new rows take up the memory they leave.
         QVector<QVector<QVariant>> old = std::exchange(m_oldRows, {});
         old.append(m_grid->TakeRows());
+        // The count of the empty grid until the new rows are in, whatever stops the fill.
+        if (m_count)
+            m_count->setText(CountLabelText(0));
         qsizetype freed = 0;
         auto freeSome = [&old, &freed] {
             for (const qsizetype end = std::min(old.size(), freed + 256); freed < end; ++freed)
@@ -579,8 +582,6 @@ bool ListWindow::FillQuery(const ListQuery& q,
         }
     }
     if (failed) {
-        if (m_count)
-            m_count->setText(CountLabelText(0));
         MessageBox::Error(*failed);
         return false;
     }
