@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QFont>
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -609,8 +610,8 @@ QList<int> SGGridModel::GroupSumCols(int level) const {
 void SGGridModel::ClearTree() {
     // The node blocks stay for the next tree, which is mostly as long as this one: freeing and
     // taking them again for every fill costs more than the nodes themselves. Blocks beyond what
-    // this tree used go.
-    if (m_pool.size() > m_poolBlock + 1)
+    // this tree used go; clearing again before the next tree is built keeps them.
+    if (m_root && m_pool.size() > m_poolBlock + 1)
         m_pool.resize(m_poolBlock + 1);
     m_poolBlock = 0;
     m_poolUsed = 0;
@@ -751,10 +752,15 @@ void SGGridModel::BuildTree() {
         // Level 0 groups, then level 1 groups within each level 0 group.
         struct Pending {
             int group;
-            std::vector<int> rows;
+            int first = 0; // the group's own rows: rowsInGroups[first, first + count)
+            int count = 0;
             std::vector<int> children; // level 1 groups (indexes into pend)
             QHash<QString, int> childByKey;
         };
+        // The innermost group of each row, then all rows bucketed by it in one array: no list
+        // of its own for each of a long month's many groups.
+        std::vector<int> groupOfRow(m_rows.size(), -1);
+        std::vector<int> rowsInGroups;
         std::vector<Pending> pend;
         std::vector<int> top;
         QHash<QString, int> topByKey;
@@ -767,8 +773,8 @@ void SGGridModel::BuildTree() {
             g.value = c ? m_rows[size_t(row0)].cells[col - 1] : QVariant();
             g.valueText = c ? SGValues::DisplayText(g.value, c->format) : QString();
             g.sums.fill(0, m_levels[level].sumCols.size());
-            m_groups.push_back(g);
-            pend.push_back(Pending{int(m_groups.size()) - 1, {}, {}, {}});
+            m_groups.push_back(std::move(g));
+            pend.push_back(Pending{int(m_groups.size()) - 1, 0, 0, {}, {}});
             return int(pend.size()) - 1;
         };
         auto keyOf = [&](int level, int row0) {
@@ -822,7 +828,7 @@ void SGGridModel::BuildTree() {
                 }
             }
             if (levels == 1) {
-                pend[size_t(p0)].rows.push_back(r);
+                groupOfRow[size_t(r)] = p0;
                 continue;
             }
             if (!sameTop || p1 < 0 || !sameAsBefore(1, r)) {
@@ -836,8 +842,26 @@ void SGGridModel::BuildTree() {
                     p1 = it1.value();
                 }
             }
-            pend[size_t(p1)].rows.push_back(r);
+            groupOfRow[size_t(r)] = p1;
         }
+        if (levels > 0) {
+            for (int g : groupOfRow)
+                ++pend[size_t(g)].count;
+            int at = 0;
+            for (Pending& P : pend) {
+                P.first = at;
+                at += P.count;
+                P.count = 0;
+            }
+            rowsInGroups.resize(size_t(at));
+            for (int r = 0; r < RowCount(); ++r) {
+                Pending& P = pend[size_t(groupOfRow[size_t(r)])];
+                rowsInGroups[size_t(P.first + P.count++)] = r;
+            }
+        }
+        auto rowsOf = [&](const Pending& P) {
+            return std::span<const int>(rowsInGroups.data() + P.first, size_t(P.count));
+        };
 
         // Counts and sums.
         auto addRow = [&](SGGroup& g, int r) {
@@ -872,7 +896,7 @@ void SGGridModel::BuildTree() {
             h0->group = P0.group;
             g0.header = h0;
             if (levels == 1) {
-                for (int r : P0.rows) {
+                for (int r : rowsOf(P0)) {
                     addRow(g0, r);
                     addData(h0, r);
                 }
@@ -884,7 +908,7 @@ void SGGridModel::BuildTree() {
                     h1->level = 1;
                     h1->group = P1.group;
                     g1.header = h1;
-                    for (int r : P1.rows) {
+                    for (int r : rowsOf(P1)) {
                         addRow(g1, r);
                         addRow(g0, r);
                         addData(h1, r);
