@@ -134,8 +134,10 @@ ListView AllTransactions(int id, const QString& item, bool byDay) {
 void CustomerHeadings(QVector<QVector<QVariant>>& rows) {
     constexpr int dayCol = 3, customerCol = 4, headingCol = 7;
     struct Group {
-        QString text;
+        QString text; // column 5 of the group's first row
+        QString name;
         bool same = true;
+        QVariant heading; // once the group is complete
     };
     // A customer group is the day cell's value with the name (a day without a date keeps its
     // text): the day is compared as the cell holds it, never formatted for each row.
@@ -180,18 +182,20 @@ void CustomerHeadings(QVector<QVector<QVariant>>& rows) {
         if (i > 0 && sameGroup(row, rows[i - 1])) {
             g = groupOfRow.back();
         } else {
-            auto [it, added] = groups.try_emplace(keyOf(row), Group{text, true});
+            Key key = keyOf(row);
+            QString name = key.name;
+            auto [it, added] = groups.try_emplace(std::move(key), Group{text, std::move(name), true, {}});
             g = &it->second;
         }
         if (g->same && g->text != text)
             g->same = false;
         groupOfRow.push_back(g);
     }
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QVector<QVariant>& row = rows[i];
-        const Group& g = *groupOfRow[size_t(i)];
-        row[headingCol] = g.same ? g.text : row[headingCol].toString() + QStringLiteral(" : ");
-    }
+    // One heading text for each group, shared by its rows.
+    for (auto& [key, g] : groups)
+        g.heading = g.same ? g.text : g.name + QStringLiteral(" : ");
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i][headingCol] = groupOfRow[size_t(i)]->heading;
 }
 
 // View 3: postal items, grouped by day and then by customer.
