@@ -304,17 +304,26 @@ void tst_Grid::twoLevelsAndCounts() {
         {{"26/12/2569", "ก", 3}, {"26/12/2569", "ข", 2}, {"26/12/2569", "ก", 1}, {"25/12/2569", "ข", 4}});
     g.SetGroupBy({1, 2});
     g.SetGroupCaption(0, "วันที่");
-    g.SetGroupHeadingText(
-        1, [](const SGGroupInfo& i) { return QStringLiteral("ลูกค้า %1 (%2)").arg(i.valueText).arg(i.count); });
+    g.SetGroupHeadingText(1, [](const SGGroupInfo& i) {
+        return QStringLiteral("ลูกค้า %1 (%2) %3")
+            .arg(i.valueText)
+            .arg(i.count)
+            .arg(SGValues::FormatAmount(i.sums.value(0).Raw(), 0, false));
+    });
     g.AddGroupSum(0, 3);
+    g.AddGroupSum(1, 3);
     g.SetGroupFooterText(0, [](const SGGroupInfo& i) {
         return QStringLiteral("รวมจำนวนรายการ: ") + SGValues::FormatAmount(i.sums[0].Raw(), 0, false);
     });
+    g.SetGrandTotal({3}, [](const SGGroupInfo& i) {
+        return QStringLiteral("รวม %1: ").arg(i.count) + SGValues::FormatAmount(i.sums[0].Raw(), 0, false);
+    });
     QCOMPARE(g.GroupHeadingTexts(0), QStringList({"วันที่ 26/12/2569", "วันที่ 25/12/2569"}));
-    QCOMPARE(g.GroupHeadingTexts(1), QStringList({"ลูกค้า ก (2)", "ลูกค้า ข (1)", "ลูกค้า ข (1)"}));
-    QCOMPARE(g.GroupFooterTexts(), QStringList({"รวมจำนวนรายการ: 6", "รวมจำนวนรายการ: 4"}));
-    // 2 day headings + 3 customer headings + 4 rows + 2 footers
-    QCOMPARE(g.VisibleRowCount(), 11);
+    // A customer's rows of one day count and add up together though another's come between.
+    QCOMPARE(g.GroupHeadingTexts(1), QStringList({"ลูกค้า ก (2) 4", "ลูกค้า ข (1) 2", "ลูกค้า ข (1) 4"}));
+    QCOMPARE(g.GroupFooterTexts(), QStringList({"รวมจำนวนรายการ: 6", "รวมจำนวนรายการ: 4", "รวม 4: 10"}));
+    // 2 day headings + 3 customer headings + 4 rows + 2 footers + the grand total
+    QCOMPARE(g.VisibleRowCount(), 12);
 }
 
 void tst_Grid::footerFollowsEdits() {

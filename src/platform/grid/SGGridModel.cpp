@@ -7,6 +7,7 @@
 #include <QFont>
 #include <algorithm>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -789,8 +790,8 @@ void SGGridModel::BuildTree() {
             const int col = m_levels[level].col;
             if (r == 0 || col < 1 || col > ColumnCount())
                 return false;
-            const QVariant& now = m_rows[size_t(r)].cells[col - 1];
-            const QVariant& before = m_rows[size_t(r - 1)].cells[col - 1];
+            const QVariant& now = std::as_const(m_rows[size_t(r)].cells)[col - 1];
+            const QVariant& before = std::as_const(m_rows[size_t(r - 1)].cells)[col - 1];
             if (now.typeId() != before.typeId())
                 return false;
             // The usual grouped cells compared directly, without the variant's type look-ups.
@@ -811,10 +812,53 @@ void SGGridModel::BuildTree() {
                 return now == before;
             }
         };
+        // Counts and sums, taken as each row is grouped: a long list's rows are read once here,
+        // not again for every total.
+        auto addRow = [&](SGGroup& g, const SGRow& row) {
+            ++g.count;
+            const QList<int>& cols = m_levels[g.level].sumCols;
+            for (int k = 0; k < cols.size(); ++k) {
+                const int col = cols[k];
+                if (col >= 1 && col <= ColumnCount())
+                    g.sums[k] += SGValues::AmountOf(row.cells[col - 1]).value_or(0);
+            }
+        };
+        m_grandSums.fill(0, m_grandCols.size());
+        auto addGrand = [&](const SGRow& row) {
+            for (int k = 0; k < m_grandCols.size(); ++k) {
+                const int col = m_grandCols[k];
+                if (col >= 1 && col <= ColumnCount())
+                    m_grandSums[k] += SGValues::AmountOf(row.cells[col - 1]).value_or(0);
+            }
+        };
+        // The cells this pass reads, asked for some rows ahead: each row's cells are a block of
+        // their own somewhere in memory, and waiting for each in turn costs more than the work.
+        std::vector<int> touched;
+        auto touch = [&](int col) {
+            if (col >= 1 && col <= ColumnCount() &&
+                std::find(touched.begin(), touched.end(), col - 1) == touched.end())
+                touched.push_back(col - 1);
+        };
+        for (int level = 0; level < levels; ++level) {
+            touch(m_levels[level].col);
+            for (int col : m_levels[level].sumCols)
+                touch(col);
+        }
+        for (int col : m_grandCols)
+            touch(col);
+        constexpr int ahead = 16;
         int p0 = -1, p1 = -1;
         for (int r = 0; r < RowCount(); ++r) {
+            if (r + ahead < RowCount()) {
+                const QVector<QVariant>& cells = m_rows[size_t(r + ahead)].cells;
+                for (int c : touched)
+                    if (c < cells.size())
+                        __builtin_prefetch(cells.constData() + c);
+            }
+            const SGRow& row = m_rows[size_t(r)];
+            addGrand(row);
             if (levels == 0)
-                break;
+                continue;
             const bool sameTop = p0 >= 0 && sameAsBefore(0, r);
             if (!sameTop) {
                 const QString k0 = keyOf(0, r);
@@ -827,6 +871,7 @@ void SGGridModel::BuildTree() {
                     p0 = it.value();
                 }
             }
+            addRow(m_groups[size_t(pend[size_t(p0)].group)], row);
             if (levels == 1) {
                 groupOfRow[size_t(r)] = p0;
                 continue;
@@ -842,6 +887,7 @@ void SGGridModel::BuildTree() {
                     p1 = it1.value();
                 }
             }
+            addRow(m_groups[size_t(pend[size_t(p1)].group)], row);
             groupOfRow[size_t(r)] = p1;
         }
         if (levels > 0) {
@@ -863,16 +909,6 @@ void SGGridModel::BuildTree() {
             return std::span<const int>(rowsInGroups.data() + P.first, size_t(P.count));
         };
 
-        // Counts and sums.
-        auto addRow = [&](SGGroup& g, int r) {
-            ++g.count;
-            const QList<int>& cols = m_levels[g.level].sumCols;
-            for (int k = 0; k < cols.size(); ++k) {
-                const int col = cols[k];
-                if (col >= 1 && col <= ColumnCount())
-                    g.sums[k] += SGValues::AmountOf(m_rows[size_t(r)].cells[col - 1]).value_or(0);
-            }
-        };
         auto emitFooter = [&](SGGroup& g, SGNode* parent, int groupIndex) {
             ComputeFooterText(g);
             for (int l = 0; l < g.footerLines.size(); ++l) {
@@ -896,10 +932,8 @@ void SGGridModel::BuildTree() {
             h0->group = P0.group;
             g0.header = h0;
             if (levels == 1) {
-                for (int r : rowsOf(P0)) {
-                    addRow(g0, r);
+                for (int r : rowsOf(P0))
                     addData(h0, r);
-                }
             } else {
                 for (int p1 : P0.children) {
                     Pending& P1 = pend[size_t(p1)];
@@ -908,11 +942,8 @@ void SGGridModel::BuildTree() {
                     h1->level = 1;
                     h1->group = P1.group;
                     g1.header = h1;
-                    for (int r : rowsOf(P1)) {
-                        addRow(g1, r);
-                        addRow(g0, r);
+                    for (int r : rowsOf(P1))
                         addData(h1, r);
-                    }
                     emitFooter(g1, h0, P1.group);
                 }
             }
@@ -921,15 +952,6 @@ void SGGridModel::BuildTree() {
         if (levels == 0) {
             for (int r = 0; r < RowCount(); ++r)
                 addData(m_root, r);
-        }
-        // Grand total over every data row.
-        m_grandSums.fill(0, m_grandCols.size());
-        for (int k = 0; k < m_grandCols.size(); ++k) {
-            const int col = m_grandCols[k];
-            if (col < 1 || col > ColumnCount())
-                continue;
-            for (const SGRow& r : m_rows)
-                m_grandSums[k] += SGValues::AmountOf(r.cells[col - 1]).value_or(0);
         }
         ComputeGrand();
         for (int l = 0; l < m_grandLines.size(); ++l) {
