@@ -172,14 +172,16 @@ void CustomerHeadings(QVector<QVector<QVariant>>& rows) {
     std::unordered_map<Key, Group, KeyHash> groups;
     std::vector<Group*> groupOfRow;
     groupOfRow.reserve(size_t(rows.size()));
+    const QVector<QVector<QVariant>>& all = rows;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QVector<QVariant>& row = rows[i];
+        FetchAhead(all, i, {dayCol, customerCol, headingCol});
+        const QVector<QVariant>& row = all[i];
         const QVariant& cell = row[customerCol];
         const QString text = cell.typeId() == QMetaType::QString
                                  ? *static_cast<const QString*>(cell.constData())
                                  : cell.toString();
         Group* g = nullptr;
-        if (i > 0 && sameGroup(row, rows[i - 1])) {
+        if (i > 0 && sameGroup(row, all[i - 1])) {
             g = groupOfRow.back();
         } else {
             Key key = keyOf(row);
@@ -194,8 +196,10 @@ void CustomerHeadings(QVector<QVector<QVariant>>& rows) {
     // One heading text for each group, shared by its rows.
     for (auto& [key, g] : groups)
         g.heading = g.same ? g.text : g.name + QStringLiteral(" : ");
-    for (qsizetype i = 0; i < rows.size(); ++i)
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        FetchAhead(all, i, {headingCol});
         rows[i][headingCol] = groupOfRow[size_t(i)]->heading;
+    }
 }
 
 // View 3: postal items, grouped by day and then by customer.

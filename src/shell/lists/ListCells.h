@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
+
 // The hand-on state of a postal, bill or bank line: "ยังไม่นำส่ง" while PayReady is 0 or
 // missing, else the stored hand-on day in the short-date form, one blank and the stored time in
 // the short-time form. A stored text that is not a date or time is shown as it is.
@@ -30,6 +32,26 @@ QVariant TextCell(const QVariant& stored);
 QVariant CellMoney(const QVariant& stored);
 // A stored whole number as a cell: 0 for NULL.
 QVariant CellCount(const QVariant& stored);
+
+// For a pass over a long list's rows that reads the cells cols of each: asks for those cells of
+// a row some rows ahead of row, and for the texts they hold a few rows ahead. Each row's cells,
+// and each text, lie on their own in memory; fetched only when reached, the pass waits for each.
+inline void FetchAhead(const QVector<QVector<QVariant>>& rows, qsizetype row,
+                       std::initializer_list<int> cols) {
+    constexpr qsizetype cellsAhead = 16, textsAhead = 8;
+    if (row + cellsAhead < rows.size()) {
+        const QVector<QVariant>& cells = rows[row + cellsAhead];
+        for (int c : cols)
+            if (c < cells.size())
+                __builtin_prefetch(cells.constData() + c);
+    }
+    if (row + textsAhead < rows.size()) {
+        const QVector<QVariant>& cells = rows[row + textsAhead];
+        for (int c : cols)
+            if (c < cells.size() && cells[c].typeId() == QMetaType::QString)
+                __builtin_prefetch(static_cast<const QString*>(cells[c].constData())->constData());
+    }
+}
 
 // Reads a key cell the way the counter does: the number the text holds, rounded to a whole
 // number; 0 for blanks or text that is no number.
