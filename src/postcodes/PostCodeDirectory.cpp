@@ -14,12 +14,23 @@ QStringList SearchColumns() {
 }
 
 QString OrderBy() {
-    return QStringLiteral("ORDER BY ProvinceName COLLATE THAI, Amphur COLLATE THAI, Tambol COLLATE THAI, PostCode");
+    return QStringLiteral(
+        "ORDER BY ProvinceName COLLATE THAI, Amphur COLLATE THAI, Tambol COLLATE THAI, PostCode");
+}
+
+QVector<QVariant> Row(const StoredRow& r) {
+    // A stored text goes on as it is, shared.
+    auto text = [&r](int i) -> QVariant {
+        const QVariant& v = r[i];
+        if (v.typeId() == QMetaType::QString)
+            return v;
+        return v.isNull() ? QString() : v.toString();
+    };
+    return {r[0].toInt(), text(1), text(2), text(3), text(4)};
 }
 
 QVector<QVariant> Row(const QVector<QVariant>& r) {
-    auto text = [&r](int i) { return r.value(i).isNull() ? QString() : r.value(i).toString(); };
-    return {r.value(0).toInt(), text(1), text(2), text(3), text(4)};
+    return Row(StoredRow(r));
 }
 
 QList<Entry> Between(Connection& conn, const QString& fromCode, const QString& toCode) {
@@ -44,7 +55,8 @@ QList<Entry> Between(Connection& conn, const QString& fromCode, const QString& t
     Recordset rs = conn.Query(sql, cond.params);
     for (const QVector<QVariant>& r : rs.Rows()) {
         const QVector<QVariant> row = Row(r);
-        out.append({row[0].toInt(), row[1].toString(), row[2].toString(), row[3].toString(), row[4].toString()});
+        out.append(
+            {row[0].toInt(), row[1].toString(), row[2].toString(), row[3].toString(), row[4].toString()});
     }
     return out;
 }

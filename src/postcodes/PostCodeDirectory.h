@@ -3,6 +3,7 @@
 // The post-code directory's one query, shared by the list window, the search pop-up and the
 // printed list: every sub-district of PostCode.MDB in province, district, sub-district order.
 
+#include "platform/db/StoredRow.h"
 #include "shell/lists/ListFilter.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ QStringList SearchColumns();
 QString OrderBy();
 
 // One directory row as the grids show it: key, province, district, sub-district, post code.
+QVector<QVariant> Row(const StoredRow& queryRow);
 QVector<QVariant> Row(const QVector<QVariant>& queryRow);
 
 // The rows whose post code lies between the two codes (either order; an empty end: no limit),

@@ -23,7 +23,7 @@ ListView DirectoryView() {
     v.searchColumns = PostCodeDirectory::SearchColumns();
     v.orderBy = PostCodeDirectory::OrderBy();
     v.dateColumn.clear();
-    v.row = [](const StoredRow& r, DayCache&) { return PostCodeDirectory::Row(r.ToVector()); };
+    v.row = [](const StoredRow& r, DayCache&) { return PostCodeDirectory::Row(r); };
     v.groups = {{QStringLiteral("ProvinceName"), QStringLiteral("จังหวัด"), {}, {}}};
     return v;
 }
