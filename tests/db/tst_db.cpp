@@ -236,8 +236,14 @@ void TestDb::connectionFreeAgainAfterItsRows() {
     }));
     QCOMPARE(handed, 700);
     QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 3000);
-    c.Execute(QStringLiteral("DELETE FROM t WHERE k > 10"));
-    QCOMPARE(c.ForEachRow(all, {}, [](const StoredRow&) {}), qsizetype(10));
+    // Lists that end where the first rows read on the caller's thread end, and shorter ones.
+    for (int keep : {512, 10}) {
+        c.Execute(QStringLiteral("DELETE FROM t WHERE k > ?"), {keep});
+        last = 0;
+        QCOMPARE(c.ForEachRow(all, {}, [&](const StoredRow& row) { last = row[0].toLongLong(); }),
+                 qsizetype(keep));
+        QCOMPARE(last, qint64(keep));
+    }
 }
 
 // A file another program made with its texts in UTF-16 reads as any other.

@@ -209,6 +209,9 @@ double LeadingNumber(const char* p, size_t n) {
     return negative ? -value : value;
 }
 
+// The rows a query reads on its caller's thread before the reading thread takes over.
+constexpr int ReadHereRows = 512;
+
 // Rows copied out of the engine by the reading thread, for the caller's thread to hand on.
 struct RowBlock {
     std::vector<StoredRow::Copied> cells;
@@ -315,23 +318,28 @@ public:
     RowPipe(const RowPipe&) = delete;
     RowPipe& operator=(const RowPipe&) = delete;
 
-    // On the reading thread: steps st to its end, or until the caller gives up.
-    void Read(sqlite3_stmt* st, int columns, bool utf8) noexcept {
+    // Steps st to its end, or until the caller gives up. With a pause, stops after that many rows
+    // instead and returns true when the statement may have more: Read again goes on.
+    bool Read(sqlite3_stmt* st, int columns, bool utf8, int pause = 0) noexcept {
         int rc = SQLITE_DONE;
-        int limit = 32;
+        int limit = m_read == 0 ? 32 : 512;
         RowBlock* block = nullptr;
+        bool paused = false;
         try {
             while (!m_stop.load(std::memory_order_relaxed) && (rc = sqlite3_step(st)) == SQLITE_ROW) {
                 if (!block)
                     block = Free();
                 Copy(st, columns, utf8, *block);
-                if (++block->rows >= limit) {
+                paused = ++m_read == pause;
+                if (++block->rows >= limit || paused) {
                     std::lock_guard l(m_mutex);
                     m_full.push_back(block);
                     m_cv.notify_one();
                     block = nullptr;
                     limit = 512;
                 }
+                if (paused)
+                    return true;
             }
         } catch (const std::bad_alloc&) {
             // The rows handed on so far stay; the caller fails as the engine would without memory.
@@ -345,6 +353,7 @@ public:
         m_rc = rc;
         m_done = true;
         m_cv.notify_one();
+        return false;
     }
     // On the caller's thread: whether Take would return at once.
     bool Ready() {
@@ -440,6 +449,7 @@ private:
     std::vector<RowBlock*> m_free;
     std::vector<std::unique_ptr<RowBlock>> m_owned; // taken on either thread, under the mutex
     std::atomic<bool> m_stop{false};
+    int m_read = 0; // rows stepped so far, on either thread
     bool m_done = false;
     bool m_finished = false;
     int m_rc = SQLITE_DONE;
@@ -690,10 +700,15 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
             reading = false;
         }
     } done{m_reading, pipe};
-    if (ReadingThread* thread = ReadingThread::Get())
-        thread->Start([st, columns, utf8 = m_utf8, &pipe] { pipe.Read(st, columns, utf8); });
-    else
+    // A list's first rows are read here, and only a longer list goes on on the reading thread.
+    // Many queries that take long to step yield few rows (a summary's days, a month of one kind
+    // of bill): their cells cost little to build, so a second thread gains them nothing, while
+    // on a busy machine the other processor may step them up to twice as slowly as this one.
+    ReadingThread* thread = ReadingThread::Get();
+    if (!thread)
         pipe.Read(st, columns, m_utf8);
+    else if (pipe.Read(st, columns, m_utf8, ReadHereRows))
+        thread->Start([st, columns, utf8 = m_utf8, &pipe] { pipe.Read(st, columns, utf8); });
     qsizetype count = 0;
     bool more = bool(meanwhile);
     for (;;) {

@@ -42,10 +42,10 @@ public:
     Recordset Query(const QString& sql, const QVariantList& params = {});
     // Runs a query and hands each row to each as it is read, without keeping the rows (a long
     // list is turned into its cells as it comes); each reads the columns it needs. Returns the
-    // number of rows. The statement steps on a reading thread meanwhile, so each must not use this
-    // connection: it would be refused with a DbError. While no row is ready yet, meanwhile (when
-    // given) is called on the caller's thread for a short piece of other work, until it returns
-    // false.
+    // number of rows. After its first few hundred rows the statement steps on a reading thread
+    // meanwhile, so each must not use this connection: it would be refused with a DbError. While
+    // no row is ready yet, meanwhile (when given) is called on the caller's thread for a short
+    // piece of other work, until it returns false.
     qsizetype ForEachRow(const QString& sql, const QVariantList& params,
                          const std::function<void(const StoredRow& row)>& each,
                          const std::function<bool()>& meanwhile = {});
