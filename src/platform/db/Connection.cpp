@@ -212,7 +212,8 @@ double LeadingNumber(const char* p, size_t n) {
 // The rows a query reads on its caller's thread before the reading thread takes over.
 constexpr int ReadHereRows = 512;
 
-// Rows copied out of the engine by the reading thread, for the caller's thread to hand on.
+// Rows copied out of the engine (the first ones on the caller's thread, the rest on the reading
+// thread), for the caller's thread to hand on.
 struct RowBlock {
     std::vector<StoredRow::Copied> cells;
     std::string texts;
