@@ -196,9 +196,8 @@ void frmJobDailyMain::ShowSlip(int kind) {
 }
 
 void frmJobDailyMain::ListKind(bool search) {
-    if (const ListView* v = View(ID_VIEW_FIRST + ViewKind() - 1)) {
-        FillView(*v, search, -1, [this, v] { SetupView(*v); });
-    }
+    if (const ListView* v = View(ID_VIEW_FIRST + ViewKind() - 1))
+        SetUpAndFill(*v, search);
 }
 
 void frmJobDailyMain::RunSlip(bool search, const QString& pdfTarget) {

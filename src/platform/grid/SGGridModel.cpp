@@ -814,23 +814,18 @@ void SGGridModel::BuildTree() {
         };
         // Counts and sums, taken as each row is grouped: a long list's rows are read once here,
         // not again for every total.
-        auto addRow = [&](SGGroup& g, const SGRow& row) {
-            ++g.count;
-            const QList<int>& cols = m_levels[g.level].sumCols;
+        auto addSums = [&](QVector<qint64>& sums, const QList<int>& cols, const SGRow& row) {
             for (int k = 0; k < cols.size(); ++k) {
                 const int col = cols[k];
                 if (col >= 1 && col <= ColumnCount())
-                    g.sums[k] += SGValues::AmountOf(row.cells[col - 1]).value_or(0);
+                    sums[k] += SGValues::AmountOf(row.cells[col - 1]).value_or(0);
             }
+        };
+        auto addRow = [&](SGGroup& g, const SGRow& row) {
+            ++g.count;
+            addSums(g.sums, m_levels[g.level].sumCols, row);
         };
         m_grandSums.fill(0, m_grandCols.size());
-        auto addGrand = [&](const SGRow& row) {
-            for (int k = 0; k < m_grandCols.size(); ++k) {
-                const int col = m_grandCols[k];
-                if (col >= 1 && col <= ColumnCount())
-                    m_grandSums[k] += SGValues::AmountOf(row.cells[col - 1]).value_or(0);
-            }
-        };
         // The cells this pass reads, asked for some rows ahead: each row's cells are a block of
         // their own somewhere in memory, and waiting for each in turn costs more than the work.
         std::vector<int> touched;
@@ -856,7 +851,7 @@ void SGGridModel::BuildTree() {
                         __builtin_prefetch(cells.constData() + c);
             }
             const SGRow& row = m_rows[size_t(r)];
-            addGrand(row);
+            addSums(m_grandSums, m_grandCols, row);
             if (levels == 0)
                 continue;
             const bool sameTop = p0 >= 0 && sameAsBefore(0, r);

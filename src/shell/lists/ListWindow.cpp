@@ -426,7 +426,7 @@ void ListWindow::SelectView(int id) {
         setWindowTitle(v->caption);
     UpdatePopupChecks();
     MarkLoaded();
-    FillView(*v, false, -1, [this, v] { SetupView(*v); });
+    SetUpAndFill(*v, false);
     OnViewChanged(id);
 }
 
@@ -439,7 +439,7 @@ void ListWindow::ReloadCurrent(bool search) {
     if (!v)
         return;
     MarkLoaded();
-    FillView(*v, search, -1, [this, v] { SetupView(*v); });
+    SetUpAndFill(*v, search);
 }
 
 void ListWindow::RefreshData() {
@@ -514,6 +514,10 @@ ListQuery ListWindow::QueryOf(const ListView& v, bool search, short serviceKind)
         sql += v.orderBy;
     }
     return {sql, where.params};
+}
+
+bool ListWindow::SetUpAndFill(const ListView& v, bool search) {
+    return FillView(v, search, -1, [this, &v] { SetupView(v); });
 }
 
 bool ListWindow::FillView(const ListView& v, bool search, short serviceKind,

@@ -252,6 +252,9 @@ protected:
                    const std::function<void(SGGrid*)>& arrange,
                    const std::function<void(QVector<QVector<QVariant>>&)>& finishRows = {},
                    const std::function<void()>& layout = {});
+    // SetupView and FillView of view, in one batch: the view takes in the new columns and the new
+    // rows in one reset.
+    bool SetUpAndFill(const ListView& view, bool search);
     // Setup and fill of the current view (view 1 when none is current) with the search flag.
     void ReloadCurrent(bool search);
     // Groups the filled grid as the levels say (inside a fill's batch).
