@@ -23,6 +23,9 @@ private Q_SLOTS:
     void textsReadAsNumbersAsTheEngineDoes_data();
     void textsReadAsNumbersAsTheEngineDoes();
     void connectionFreeAgainAfterItsRows();
+    void cellsBuiltOnTwoThreads_data();
+    void cellsBuiltOnTwoThreads();
+    void cellsFailureLeavesConnectionFree();
     void textsOfAUtf16File();
 };
 
@@ -216,19 +219,6 @@ void TestDb::connectionFreeAgainAfterItsRows() {
     QCOMPARE(last, qint64(3000));
     QCOMPARE(refused, 3);
 
-    // Other work waiting for the rows runs on the caller's thread, and no more once it is done.
-    int pieces = 0;
-    bool here = true;
-    const qsizetype n = c.ForEachRow(
-        all, {}, [](const StoredRow&) {},
-        [&] {
-            here = here && QThread::currentThread() == thread();
-            return ++pieces < 2;
-        });
-    QCOMPARE(n, qsizetype(3000));
-    QVERIFY(here);
-    QVERIFY(pieces <= 2);
-
     int handed = 0;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, c.ForEachRow(all, {}, [&](const StoredRow&) {
         if (++handed == 700)
@@ -244,6 +234,92 @@ void TestDb::connectionFreeAgainAfterItsRows() {
                  qsizetype(keep));
         QCOMPARE(last, qint64(keep));
     }
+}
+
+namespace {
+void FillNumbered(Connection& c, int rows) {
+    c.Execute(QStringLiteral("CREATE TABLE t (k INTEGER, s TEXT, amount INTEGER)"));
+    Transaction tx(c);
+    for (int k = 1; k <= rows; ++k)
+        c.Execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"), {k, QStringLiteral("แถว %1").arg(k), k});
+    tx.Commit();
+}
+} // namespace
+
+void TestDb::cellsBuiltOnTwoThreads_data() {
+    QTest::addColumn<int>("rows");
+    QTest::newRow("none") << 0;
+    QTest::newRow("a short list") << 10;
+    QTest::newRow("ends with the rows read first") << 512;
+    QTest::newRow("one row more") << 513;
+    QTest::newRow("a month") << 20000;
+}
+
+// Whichever thread builds a block, the rows come back in the query's order, each with its own
+// cells; a lane's calls stay on one thread (lane 0 the caller's), so per-lane state is never
+// shared; and the connection refuses other work from inside.
+void TestDb::cellsBuiltOnTwoThreads() {
+    QFETCH(int, rows);
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    FillNumbered(c, rows);
+    // Each lane writes only its own list: were two threads to share a lane, this would show.
+    std::vector<Qt::HANDLE> threadOfLane[2];
+    int refused[2] = {0, 0};
+    const QVector<QVector<QVariant>> cells = c.ReadCells(
+        QStringLiteral("SELECT k, s FROM t WHERE k >= ? ORDER BY k"), {1}, [&](const StoredRow& row, int lane) {
+            threadOfLane[lane].push_back(QThread::currentThreadId());
+            if (row[0].toLongLong() % 5000 == 1) {
+                try {
+                    c.Scalar(QStringLiteral("SELECT count(*) FROM t"));
+                } catch (const DbError&) {
+                    ++refused[lane];
+                }
+            }
+            return QVector<QVariant>{row[0].toLongLong() * 10, row[1].toString() + u'!'};
+        });
+    QCOMPARE(cells.size(), qsizetype(rows));
+    for (int k = 1; k <= rows; ++k) {
+        const QVector<QVariant>& r = cells[k - 1];
+        if (r.value(0).toLongLong() != k * 10 || r.value(1).toString() != QStringLiteral("แถว %1!").arg(k))
+            QFAIL(qPrintable(QStringLiteral("row %1 out of place or wrong").arg(k)));
+    }
+    QCOMPARE(threadOfLane[0].size() + threadOfLane[1].size(), size_t(rows));
+    for (Qt::HANDLE t : threadOfLane[0])
+        QCOMPARE(t, QThread::currentThreadId());
+    for (Qt::HANDLE t : threadOfLane[1]) {
+        QVERIFY(t != QThread::currentThreadId());
+        QCOMPARE(t, threadOfLane[1].front());
+    }
+    // A list shorter than the rows read first never goes to the other thread.
+    if (rows < 512)
+        QVERIFY(threadOfLane[1].empty());
+    QCOMPARE(refused[0] + refused[1], (rows + 4999) / 5000);
+    QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), rows);
+}
+
+// A row the caller cannot build, on either thread, and a statement failing part way both stop
+// the read with their error, never a partial list, and the connection is free again after.
+void TestDb::cellsFailureLeavesConnectionFree() {
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    FillNumbered(c, 20000);
+    const QString all = QStringLiteral("SELECT k, s FROM t ORDER BY k");
+    for (int bad : {7, 700, 19999}) {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, c.ReadCells(all, {}, [bad](const StoredRow& row, int) {
+            if (row[0].toLongLong() == bad)
+                throw std::runtime_error("this row cannot be shown");
+            return QVector<QVariant>{row[0]};
+        }));
+        QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 20000);
+    }
+    c.Execute(QStringLiteral("UPDATE t SET amount = -9223372036854775807 - 1 WHERE k = 15000"));
+    QVERIFY_THROWS_EXCEPTION(DbError, c.ReadCells(QStringLiteral("SELECT k, abs(amount) FROM t ORDER BY k"), {},
+                                                  [](const StoredRow& row, int) { return QVector<QVariant>{row[0]}; }));
+    QCOMPARE(c.ReadCells(all, {}, [](const StoredRow& row, int) { return QVector<QVariant>{row[0]}; }).size(),
+             qsizetype(20000));
 }
 
 // A file another program made with its texts in UTF-16 reads as any other.

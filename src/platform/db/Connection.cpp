@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -209,15 +211,15 @@ double LeadingNumber(const char* p, size_t n) {
     return negative ? -value : value;
 }
 
-// The rows a query reads on its caller's thread before the reading thread takes over.
+// The rows a query reads on its caller's thread before a second thread joins in.
 constexpr int ReadHereRows = 512;
 
-// Rows copied out of the engine (the first ones on the caller's thread, the rest on the reading
-// thread), for the caller's thread to hand on.
+// Rows copied out of the engine by the thread that steps the statement, for the other to use.
 struct RowBlock {
     std::vector<StoredRow::Copied> cells;
     std::string texts;
     int rows = 0;
+    int index = 0; // the block's place in the query's order
     void Clear() {
         cells.clear();
         texts.clear();
@@ -225,9 +227,10 @@ struct RowBlock {
     }
 };
 
-// One thread that steps a long query while the thread that asked for it turns the rows read so
-// far into a list's cells: reading a month's list and building it go side by side instead of one
-// after the other. It runs one statement at a time.
+// A second thread for a long query: it steps the statement while the thread that asked for the
+// rows hands them on (ForEachRow), or it builds the cells of the rows the asking thread has read
+// so far (ReadCells). Reading a month's list and building it go side by side instead of one after
+// the other. It runs one job at a time.
 class ReadingThread {
 public:
     // The thread, or none when the system would not start one or the engine was built for one
@@ -294,8 +297,8 @@ private:
     std::thread m_thread;
 };
 
-// The blocks of one query's rows, in order, from the reading thread to the caller's. The first
-// block is small, so that the caller starts on its rows at once.
+// The blocks of one query's rows, in order, from the thread that steps it to the one that uses
+// them. The first block is small, so that the rows are used at once.
 class RowPipe {
 public:
     RowPipe() {
@@ -334,6 +337,7 @@ public:
                 paused = ++m_read == pause;
                 if (++block->rows >= limit || paused) {
                     std::lock_guard l(m_mutex);
+                    block->index = m_blocks++;
                     m_full.push_back(block);
                     m_cv.notify_one();
                     block = nullptr;
@@ -349,19 +353,16 @@ public:
             rc = SQLITE_NOMEM;
         }
         std::lock_guard l(m_mutex);
-        if (block)
+        if (block) {
+            block->index = m_blocks++;
             m_full.push_back(block);
+        }
         m_rc = rc;
         m_done = true;
         m_cv.notify_one();
         return false;
     }
-    // On the caller's thread: whether Take would return at once.
-    bool Ready() {
-        std::lock_guard l(m_mutex);
-        return !m_full.empty() || m_done;
-    }
-    // On the caller's thread: the next block, or none after the last.
+    // The next block, or none after the last.
     RowBlock* Take() {
         std::unique_lock l(m_mutex);
         m_cv.wait(l, [this] { return !m_full.empty() || m_done; });
@@ -371,6 +372,18 @@ public:
         m_full.pop_front();
         return b;
     }
+    // The next block if one is ready, without waiting for the reading to go on.
+    RowBlock* TryTake() {
+        std::lock_guard l(m_mutex);
+        if (m_full.empty())
+            return nullptr;
+        RowBlock* b = m_full.front();
+        m_full.pop_front();
+        return b;
+    }
+    // Either thread gives up: the reading stops after the row it is on.
+    void Stop() { m_stop = true; }
+    bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
     void Give(RowBlock* b) {
         b->Clear();
         std::lock_guard l(m_mutex);
@@ -450,7 +463,8 @@ private:
     std::vector<RowBlock*> m_free;
     std::vector<std::unique_ptr<RowBlock>> m_owned; // taken on either thread, under the mutex
     std::atomic<bool> m_stop{false};
-    int m_read = 0; // rows stepped so far, on either thread
+    int m_read = 0;   // rows stepped so far, on either thread
+    int m_blocks = 0; // blocks handed on so far
     bool m_done = false;
     bool m_finished = false;
     int m_rc = SQLITE_DONE;
@@ -682,8 +696,7 @@ QVector<QVariant> StoredRow::ToVector() const {
 }
 
 qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
-                                 const std::function<void(const StoredRow& row)>& each,
-                                 const std::function<bool()>& meanwhile) {
+                                 const std::function<void(const StoredRow& row)>& each) {
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)
         return 0;
@@ -711,10 +724,7 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
     else if (pipe.Read(st, columns, m_utf8, ReadHereRows))
         thread->Start([st, columns, utf8 = m_utf8, &pipe] { pipe.Read(st, columns, utf8); });
     qsizetype count = 0;
-    bool more = bool(meanwhile);
     for (;;) {
-        while (more && !pipe.Ready())
-            more = meanwhile();
         RowBlock* block = pipe.Take();
         if (!block)
             break;
@@ -730,6 +740,92 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
     if (s != SQLITE_DONE)
         Fail(s, sql.left(200));
     return count;
+}
+
+QVector<QVector<QVariant>> Connection::ReadCells(
+    const QString& sql, const QVariantList& params,
+    const std::function<QVector<QVariant>(const StoredRow& row, int lane)>& cells) {
+    sqlite3_stmt* st = Prepare(sql, params);
+    if (!st)
+        return {};
+    StmtGuard g{st};
+    const int columns = sqlite3_column_count(st);
+    RowPipe pipe;
+    m_reading = true;
+    struct Done {
+        bool& reading;
+        RowPipe& pipe;
+        ~Done() {
+            pipe.Finish();
+            reading = false;
+        }
+    } done{m_reading, pipe};
+
+    // Each block's cells, built by one lane and put in order at the end.
+    struct Part {
+        int index;
+        QVector<QVector<QVariant>> rows;
+    };
+    std::mutex partsMutex;
+    std::vector<Part> parts;
+    std::exception_ptr failure;
+    auto buildAll = [&](int lane, bool wait) {
+        try {
+            StoredRow row(columns);
+            while (!pipe.Stopped()) {
+                RowBlock* block = wait ? pipe.Take() : pipe.TryTake();
+                if (!block)
+                    return;
+                Part part{block->index, {}};
+                part.rows.reserve(block->rows);
+                const StoredRow::Copied* copied = block->cells.data();
+                for (int r = 0; r < block->rows; ++r) {
+                    row.Next(copied + size_t(r) * size_t(columns), block->texts.data());
+                    part.rows.push_back(cells(row, lane));
+                }
+                pipe.Give(block);
+                std::lock_guard l(partsMutex);
+                parts.push_back(std::move(part));
+            }
+        } catch (...) {
+            std::lock_guard l(partsMutex);
+            if (!failure)
+                failure = std::current_exception();
+            pipe.Stop();
+        }
+    };
+    // The statement steps here, and the reading thread builds the cells of the rows read so far;
+    // whatever blocks are left when the statement ends, both build. A month's texts cost about as
+    // much as its reading, so the two overlap; and the reading stays on the thread that does the
+    // rest of the window's work, never waiting on another processor that may step it up to twice
+    // as slowly. A short list is read and built here alone: its cells are not worth a second
+    // thread.
+    ReadingThread* thread = ReadingThread::Get();
+    if (!thread || !pipe.Read(st, columns, m_utf8, ReadHereRows))
+        thread = nullptr;
+    else {
+        thread->Start([&buildAll] { buildAll(1, true); });
+        pipe.Read(st, columns, m_utf8);
+    }
+    buildAll(0, false);
+    if (thread)
+        thread->Wait();
+    if (failure)
+        std::rethrow_exception(failure);
+    const int s = pipe.Result();
+    if (s != SQLITE_DONE)
+        Fail(s, sql.left(200));
+
+    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.index < b.index; });
+    qsizetype total = 0;
+    for (const Part& p : parts)
+        total += p.rows.size();
+    QVector<QVector<QVariant>> out;
+    out.reserve(total);
+    for (Part& p : parts)
+        for (QVector<QVariant>& r : p.rows)
+            out.push_back(std::move(r));
+    return out;
 }
 
 QVariant Connection::Scalar(const QString& sql, const QVariantList& params) {

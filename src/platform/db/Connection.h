@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 
 struct sqlite3;
@@ -43,12 +44,17 @@ public:
     // Runs a query and hands each row to each as it is read, without keeping the rows (a long
     // list is turned into its cells as it comes); each reads the columns it needs. Returns the
     // number of rows. After its first few hundred rows the statement steps on a reading thread
-    // meanwhile, so each must not use this connection: it would be refused with a DbError. While
-    // no row is ready yet, meanwhile (when given) is called on the caller's thread for a short
-    // piece of other work, until it returns false.
+    // meanwhile, so each must not use this connection: it would be refused with a DbError.
     qsizetype ForEachRow(const QString& sql, const QVariantList& params,
-                         const std::function<void(const StoredRow& row)>& each,
-                         const std::function<bool()>& meanwhile = {});
+                         const std::function<void(const StoredRow& row)>& each);
+    // Runs a query and returns its rows turned into cells, in the query's order: the way a list
+    // window reads. The statement steps on the caller's thread while the reading thread turns the
+    // rows read so far into cells, and the caller's thread joins in on what is left once the
+    // statement is done. So cells runs on both threads at once: it may keep state only for its
+    // lane (0 on the caller's thread, 1 on the other) and must not use this connection (that is
+    // refused with a DbError). A block of raw rows is held only until its cells are built.
+    QVector<QVector<QVariant>> ReadCells(const QString& sql, const QVariantList& params,
+                                         const std::function<QVector<QVariant>(const StoredRow& row, int lane)>& cells);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
 
@@ -74,7 +80,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    bool m_reading = false; // a ForEachRow statement is stepping on the reading thread
+    bool m_reading = false; // a ForEachRow or ReadCells statement is being read
     bool m_utf8 = true;     // the file keeps its texts as UTF-8
 };
 

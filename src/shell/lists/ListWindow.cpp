@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -52,6 +53,14 @@ public:
 private:
     SGGrid* m_grid;
 };
+
+// Lets a pool thread free a list's rows, so that the window goes on at once. The cells are plain
+// values (texts, numbers, days) that no other object points into.
+void FreeElsewhere(QVector<QVector<QVariant>>&& rows) {
+    if (rows.isEmpty())
+        return;
+    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows = {}; });
+}
 
 QFont Tahoma(qreal points) {
     QFont f(QStringLiteral("Tahoma"));
@@ -469,9 +478,8 @@ void ListWindow::SetupView(const ListView& v) {
     // One model reset for the whole layout: the view measures its headings once, not once for
     // each column added.
     GridBatch batch(m_grid);
-    // The rows go with the fill that follows, a few at a time while it reads (those of a layout
-    // that no fill followed go now), not with the columns.
-    m_oldRows = m_grid->TakeRows();
+    // The rows go before the columns, freed on another thread.
+    FreeElsewhere(m_grid->TakeRows());
     m_grid->ForgetPlace();
     ApplyListGridLook(m_grid);
     m_grid->SetReadOnly(!v.editable);
@@ -542,7 +550,6 @@ bool ListWindow::FillQuery(const ListQuery& q,
                            const std::function<void()>& layout) {
     SharedRecordset = Recordset();
     SharedSQL = q.sql;
-    // Each row becomes its cells as it is read: the query's own rows are never all held.
     QVector<QVector<QVariant>> rows;
     std::optional<DbError> failed;
     {
@@ -550,29 +557,23 @@ bool ListWindow::FillQuery(const ListQuery& q,
         GridBatch batch(m_grid);
         if (layout)
             layout();
-        // The old rows go while the new ones are read, a few at a time whenever the next rows are
-        // not ready yet, and the new rows take up the memory they leave.
-        QVector<QVector<QVariant>> old = std::exchange(m_oldRows, {});
-        old.append(m_grid->TakeRows());
+        // A month's old rows take milliseconds to free: another thread frees them while the new
+        // ones are read.
+        FreeElsewhere(m_grid->TakeRows());
         // The count of the empty grid until the new rows are in, whatever stops the fill.
         if (m_count)
             m_count->setText(CountLabelText(0));
-        qsizetype freed = 0;
-        auto freeSome = [&old, &freed] {
-            for (const qsizetype end = std::min(old.size(), freed + 256); freed < end; ++freed)
-                old[freed] = QVector<QVariant>();
-            return freed < old.size();
-        };
         try {
-            DayCache days;
-            DataConnection().ForEachRow(
-                SharedSQL, q.params, [&](const StoredRow& r) { rows.push_back(row(r, days)); }, freeSome);
+            // The cells are built on two threads; each keeps its own cache of repeated texts.
+            DayCache days[2];
+            rows = DataConnection().ReadCells(SharedSQL, q.params, [&row, &days](const StoredRow& r, int lane) {
+                return row(r, days[lane]);
+            });
         } catch (const DbError& e) {
             // Never a stale or partial list: the grid stays empty.
             failed = e;
             rows.clear();
         }
-        old = {};
         if (!failed) {
             if (m_count)
                 m_count->setText(CountLabelText(int(rows.size())));

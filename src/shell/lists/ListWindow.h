@@ -120,6 +120,8 @@ struct ListView {
     std::function<ListQuery(const ListWindow& w, bool search)> query;
 
     // One query row to the grid's cells, in the order of columns. The day cache lasts one fill.
+    // It runs on two threads at once, each with its own day cache: it must read nothing but the
+    // row and what it captured by value.
     std::function<QVector<QVariant>(const StoredRow& row, DayCache& days)> row;
 
     // All the mapped rows of one fill, before they go into the grid: for cells that depend on
@@ -292,8 +294,6 @@ private:
     Connection& DataConnection() const;
 
     QList<ListView> m_views;
-    // The rows a layout took out of the grid, freed by the next fill while it reads.
-    QVector<QVector<QVariant>> m_oldRows;
     std::function<Connection*()> m_connection;
     QHash<int, int> m_keyCommand; // Qt key -> command id
     int m_closeId = 0, m_exportId = 0, m_collapseId = 0, m_expandId = 0, m_viewsId = 0;
