@@ -750,17 +750,6 @@ QVector<QVector<QVariant>> Connection::ReadCells(
         return {};
     StmtGuard g{st};
     const int columns = sqlite3_column_count(st);
-    RowPipe pipe;
-    m_reading = true;
-    struct Done {
-        bool& reading;
-        RowPipe& pipe;
-        ~Done() {
-            pipe.Finish();
-            reading = false;
-        }
-    } done{m_reading, pipe};
-
     // Each block's cells, built by one lane and put in order at the end.
     struct Part {
         int index;
@@ -769,6 +758,7 @@ QVector<QVector<QVariant>> Connection::ReadCells(
     std::mutex partsMutex;
     std::vector<Part> parts;
     std::exception_ptr failure;
+    RowPipe pipe;
     auto buildAll = [&](int lane, bool wait) {
         try {
             StoredRow row(columns);
@@ -794,6 +784,16 @@ QVector<QVector<QVariant>> Connection::ReadCells(
             pipe.Stop();
         }
     };
+    // After all the reading thread uses, so that on any way out it has left them before they go.
+    m_reading = true;
+    struct Done {
+        bool& reading;
+        RowPipe& pipe;
+        ~Done() {
+            pipe.Finish();
+            reading = false;
+        }
+    } done{m_reading, pipe};
     // The statement steps here, and the reading thread builds the cells of the rows read so far;
     // whatever blocks are left when the statement ends, both build. A month's texts cost about as
     // much as its reading, so the two overlap; and the reading stays on the thread that does the
