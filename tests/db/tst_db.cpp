@@ -267,18 +267,19 @@ void TestDb::cellsBuiltOnTwoThreads() {
     // Each lane writes only its own list: were two threads to share a lane, this would show.
     std::vector<Qt::HANDLE> threadOfLane[2];
     int refused[2] = {0, 0};
-    const QVector<QVector<QVariant>> cells = c.ReadCells(
-        QStringLiteral("SELECT k, s FROM t WHERE k >= ? ORDER BY k"), {1}, [&](const StoredRow& row, int lane) {
-            threadOfLane[lane].push_back(QThread::currentThreadId());
-            if (row[0].toLongLong() % 5000 == 1) {
-                try {
-                    c.Scalar(QStringLiteral("SELECT count(*) FROM t"));
-                } catch (const DbError&) {
-                    ++refused[lane];
-                }
-            }
-            return QVector<QVariant>{row[0].toLongLong() * 10, row[1].toString() + u'!'};
-        });
+    const QVector<QVector<QVariant>> cells =
+        c.ReadCells(QStringLiteral("SELECT k, s FROM t WHERE k >= ? ORDER BY k"), {1},
+                    [&](const StoredRow& row, int lane) {
+                        threadOfLane[lane].push_back(QThread::currentThreadId());
+                        if (row[0].toLongLong() % 5000 == 1) {
+                            try {
+                                c.Scalar(QStringLiteral("SELECT count(*) FROM t"));
+                            } catch (const DbError&) {
+                                ++refused[lane];
+                            }
+                        }
+                        return QVector<QVariant>{row[0].toLongLong() * 10, row[1].toString() + u'!'};
+                    });
     QCOMPARE(cells.size(), qsizetype(rows));
     for (int k = 1; k <= rows; ++k) {
         const QVector<QVariant>& r = cells[k - 1];
@@ -316,8 +317,9 @@ void TestDb::cellsFailureLeavesConnectionFree() {
         QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 20000);
     }
     c.Execute(QStringLiteral("UPDATE t SET amount = -9223372036854775807 - 1 WHERE k = 15000"));
-    QVERIFY_THROWS_EXCEPTION(DbError, c.ReadCells(QStringLiteral("SELECT k, abs(amount) FROM t ORDER BY k"), {},
-                                                  [](const StoredRow& row, int) { return QVector<QVariant>{row[0]}; }));
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, c.ReadCells(QStringLiteral("SELECT k, abs(amount) FROM t ORDER BY k"), {},
+                             [](const StoredRow& row, int) { return QVector<QVariant>{row[0]}; }));
     QCOMPARE(c.ReadCells(all, {}, [](const StoredRow& row, int) { return QVector<QVariant>{row[0]}; }).size(),
              qsizetype(20000));
 }

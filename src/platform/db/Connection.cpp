@@ -742,9 +742,9 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
     return count;
 }
 
-QVector<QVector<QVariant>> Connection::ReadCells(
-    const QString& sql, const QVariantList& params,
-    const std::function<QVector<QVariant>(const StoredRow& row, int lane)>& cells) {
+QVector<QVector<QVariant>>
+Connection::ReadCells(const QString& sql, const QVariantList& params,
+                      const std::function<QVector<QVariant>(const StoredRow& row, int lane)>& cells) {
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)
         return {};

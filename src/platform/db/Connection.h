@@ -48,13 +48,15 @@ public:
     qsizetype ForEachRow(const QString& sql, const QVariantList& params,
                          const std::function<void(const StoredRow& row)>& each);
     // Runs a query and returns its rows turned into cells, in the query's order: the way a list
-    // window reads. The statement steps on the caller's thread while the reading thread turns the
-    // rows read so far into cells, and the caller's thread joins in on what is left once the
-    // statement is done. So cells runs on both threads at once: it may keep state only for its
-    // lane (0 on the caller's thread, 1 on the other) and must not use this connection (that is
-    // refused with a DbError). A block of raw rows is held only until its cells are built.
-    QVector<QVector<QVariant>> ReadCells(const QString& sql, const QVariantList& params,
-                                         const std::function<QVector<QVariant>(const StoredRow& row, int lane)>& cells);
+    // window reads. The statement steps on the caller's thread. Past its first few hundred rows the
+    // reading thread turns the rows read so far into cells, and the caller's thread joins in on
+    // what is left once the statement is done. So cells may run on both threads at once: it may
+    // keep state only for its lane (0 on the caller's thread, 1 on the other) and must not use
+    // this connection (that is refused with a DbError). A block of raw rows is held only until its
+    // cells are built. A failure in cells, on either thread, is thrown here, with no rows.
+    QVector<QVector<QVariant>>
+    ReadCells(const QString& sql, const QVariantList& params,
+              const std::function<QVector<QVariant>(const StoredRow& row, int lane)>& cells);
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant Scalar(const QString& sql, const QVariantList& params = {});
 

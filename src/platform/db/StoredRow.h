@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-// One row of a query as Connection::ForEachRow and ReadCells hand it on. A column becomes its QVariant the
-// first time it is read (NULL as a null value, a whole number as qint64, a real as double, a text
-// as QString), so the columns a list selects and never shows cost the list nothing beyond the
-// copy of their bytes out of the engine. A text equal to the
-// one the column held in the row before (the day of a day's rows, the receipt and customer of a
-// transaction's lines) is handed on as that same string, shared, not decoded and stored once
-// more. (Remembering every distinct text of a column was tried: the look-ups cost more than the
-// strings they saved.)
+// One row of a query as Connection::ForEachRow and ReadCells hand it on. A column becomes its
+// QVariant the first time it is read (NULL as a null value, a whole number as qint64, a real as
+// double, a text as QString), so the columns a list selects and never shows cost the list nothing
+// beyond the copy of their bytes out of the engine. A text equal to the one the column held in the
+// row before (the day of a day's rows, the receipt and customer of a transaction's lines) is
+// handed on as that same string, shared, not decoded and stored once more. (Remembering every
+// distinct text of a column was tried: the look-ups cost more than the strings they saved.)
 //
 // The row is only valid inside the callback it was handed to; it can be neither copied nor kept.
 class StoredRow {

@@ -566,9 +566,10 @@ bool ListWindow::FillQuery(const ListQuery& q,
         try {
             // The cells are built on two threads; each keeps its own cache of repeated texts.
             DayCache days[2];
-            rows = DataConnection().ReadCells(SharedSQL, q.params, [&row, &days](const StoredRow& r, int lane) {
-                return row(r, days[lane]);
-            });
+            rows =
+                DataConnection().ReadCells(SharedSQL, q.params, [&row, &days](const StoredRow& r, int lane) {
+                    return row(r, days[lane]);
+                });
         } catch (const DbError& e) {
             // Never a stale or partial list: the grid stays empty.
             failed = e;
