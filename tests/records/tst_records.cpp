@@ -35,6 +35,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 const QDate kDay1(2026, 12, 25);
@@ -99,6 +103,7 @@ private Q_SLOTS:
     void billNumberCaption_data();
     void billNumberCaption();
     void postalItemsGroupByDayThenCustomer();
+    void longListKeepsEachRowsOwnCells();
     void toolBarTakesIconStrip();
     void deleteTransaction_data();
     void deleteTransaction();
@@ -653,6 +658,68 @@ void TestRecords::postalItemsGroupByDayThenCustomer() {
     // Only the days have footers, each adding that day's items whatever the customers.
     QCOMPARE(g->GroupFooterTexts(), (QStringList{QStringLiteral("รวมจำนวนเงินรายรับ (บาท): 65.00"),
                                                  QStringLiteral("รวมจำนวนเงินรายรับ (บาท): 84.50")}));
+}
+
+// A list long enough to be built on two threads: every row keeps its own receipt, customer and
+// hand-on texts (each thread has its own cache of repeated texts), in the list's order.
+void TestRecords::longListKeepsEachRowsOwnCells() {
+    Connection& c = *MainConnection;
+    constexpr int payments = 1500;
+    {
+        Transaction tx(c);
+        for (int k = 0; k < payments; ++k) {
+            const qint64 pk = 100 + k;
+            AddPayment(pk, QStringLiteral("R%1").arg(pk, 5, 10, QLatin1Char('0')), 1 + k % 3,
+                       k % 2 ? kDay1 : kDay2, 10, QStringLiteral("08%1").arg(k % 7));
+            for (int item = 1; item <= 2; ++item) {
+                const int line = 2 * k + item;
+                const bool ready = line % 3 == 0;
+                c.Execute(
+                    QStringLiteral("INSERT INTO tbl_SV_PaymentPost (PostPK, PaymentPK, ItemNo, CustomerFK, "
+                                   "PostID, TotalAmount, PayReady, PayDate, PayTime) "
+                                   "VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?)"),
+                    {100 + line, pk, item, 1 + k % 3, QStringLiteral("P%1").arg(line), ready ? 1 : 0,
+                     ready ? QStringLiteral("%1/12/69").arg(1 + line % 28, 2, 10, QLatin1Char('0'))
+                           : QString(),
+                     ready ? QStringLiteral("10:%1").arg(line % 60, 2, 10, QLatin1Char('0')) : QString()});
+            }
+        }
+        tx.Commit();
+    }
+    frmPAYMain* w = Open();
+    SetRange(w, kDay1, kDay2);
+    w->Execute(514);
+    SGGrid* g = Grid(w);
+    const int receiptCol = g->ColumnIndex(QStringLiteral("PaymentID")),
+              postCol = g->ColumnIndex(QStringLiteral("PostID")),
+              customerCol = g->ColumnIndex(QStringLiteral("CustomerName")),
+              statusCol = g->ColumnIndex(QStringLiteral("PayReady"));
+    const QStringList names{QStringLiteral("สมชาย ใจดี"), QStringLiteral("O'Brien"), QStringLiteral("ร้าน_ดี")};
+    int seen = 0;
+    // Day 2 first, then by receipt number falling, then the transaction's items in turn.
+    std::vector<std::tuple<int, qint64, int>> order;
+    for (int r = 1; r <= g->RowCount(); ++r) {
+        const QString post = g->CellText(postCol, r);
+        if (!post.startsWith(u'P'))
+            continue; // the fixture's own line
+        ++seen;
+        const int line = post.mid(1).toInt();
+        const int k = (line - 1) / 2;
+        const qint64 pk = 100 + k;
+        const QString receipt = g->CellText(receiptCol, r);
+        const bool ready = line % 3 == 0;
+        const QString status = ready ? QStringLiteral("%1/12/69 10:%2")
+                                           .arg(1 + line % 28, 2, 10, QLatin1Char('0'))
+                                           .arg(line % 60, 2, 10, QLatin1Char('0'))
+                                     : QStringLiteral("ยังไม่นำส่ง");
+        if (receipt != QStringLiteral("R%1").arg(pk, 5, 10, QLatin1Char('0')) ||
+            g->CellText(customerCol, r) != names[k % 3] + QStringLiteral(" : 08%1").arg(k % 7) ||
+            g->CellText(statusCol, r) != status)
+            QFAIL(qPrintable(QStringLiteral("line %1 shows another row's cells").arg(post)));
+        order.emplace_back(k % 2, -pk, line);
+    }
+    QCOMPARE(seen, 2 * payments);
+    QVERIFY(std::is_sorted(order.begin(), order.end()));
 }
 
 void TestRecords::toolBarTakesIconStrip() {
