@@ -801,11 +801,13 @@ Connection::ReadCells(const QString& sql, const QVariantList& params,
     // as slowly. A short list is read and built here alone: its cells are not worth a second
     // thread.
     ReadingThread* thread = ReadingThread::Get();
-    if (!thread || !pipe.Read(st, columns, m_utf8, ReadHereRows))
-        thread = nullptr;
-    else {
+    if (!thread) {
+        pipe.Read(st, columns, m_utf8);
+    } else if (pipe.Read(st, columns, m_utf8, ReadHereRows)) {
         thread->Start([&buildAll] { buildAll(1, true); });
         pipe.Read(st, columns, m_utf8);
+    } else {
+        thread = nullptr;
     }
     buildAll(0, false);
     if (thread)
