@@ -366,20 +366,12 @@ public:
     RowBlock* Take() {
         std::unique_lock l(m_mutex);
         m_cv.wait(l, [this] { return !m_full.empty() || m_done; });
-        if (m_full.empty())
-            return nullptr;
-        RowBlock* b = m_full.front();
-        m_full.pop_front();
-        return b;
+        return PopFull();
     }
     // The next block if one is ready, without waiting for the reading to go on.
     RowBlock* TryTake() {
         std::lock_guard l(m_mutex);
-        if (m_full.empty())
-            return nullptr;
-        RowBlock* b = m_full.front();
-        m_full.pop_front();
-        return b;
+        return PopFull();
     }
     // Either thread gives up: the reading stops after the row it is on.
     void Stop() { m_stop = true; }
@@ -409,6 +401,14 @@ private:
     static std::mutex& SparesMutex() {
         static std::mutex mutex;
         return mutex;
+    }
+    // Under the mutex.
+    RowBlock* PopFull() {
+        if (m_full.empty())
+            return nullptr;
+        RowBlock* b = m_full.front();
+        m_full.pop_front();
+        return b;
     }
     RowBlock* Free() {
         std::lock_guard l(m_mutex);
@@ -468,6 +468,23 @@ private:
     bool m_done = false;
     bool m_finished = false;
     int m_rc = SQLITE_DONE;
+};
+
+// The connection is marked as reading while a statement's rows are read; on the way out, whichever
+// way, the reading thread first leaves the statement.
+class ReadingScope {
+public:
+    ReadingScope(bool& reading, RowPipe& pipe) : m_reading(reading), m_pipe(pipe) { m_reading = true; }
+    ~ReadingScope() {
+        m_pipe.Finish();
+        m_reading = false;
+    }
+    ReadingScope(const ReadingScope&) = delete;
+    ReadingScope& operator=(const ReadingScope&) = delete;
+
+private:
+    bool& m_reading;
+    RowPipe& m_pipe;
 };
 
 } // namespace
@@ -705,15 +722,7 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
     StoredRow row(columns);
     RowPipe pipe;
     // Nothing else may use the connection while the reading thread steps its statement.
-    m_reading = true;
-    struct Done {
-        bool& reading;
-        RowPipe& pipe;
-        ~Done() {
-            pipe.Finish();
-            reading = false;
-        }
-    } done{m_reading, pipe};
+    const ReadingScope reading(m_reading, pipe);
     // A list's first rows are read here, and only a longer list goes on on the reading thread.
     // Many queries that take long to step yield few rows (a summary's days, a month of one kind
     // of bill): their cells cost little to build, so a second thread gains them nothing, while
@@ -785,15 +794,7 @@ Connection::ReadCells(const QString& sql, const QVariantList& params,
         }
     };
     // After all the reading thread uses, so that on any way out it has left them before they go.
-    m_reading = true;
-    struct Done {
-        bool& reading;
-        RowPipe& pipe;
-        ~Done() {
-            pipe.Finish();
-            reading = false;
-        }
-    } done{m_reading, pipe};
+    const ReadingScope reading(m_reading, pipe);
     // The statement steps here, and the reading thread builds the cells of the rows read so far;
     // whatever blocks are left when the statement ends, both build. A month's texts cost about as
     // much as its reading, so the two overlap; and the reading stays on the thread that does the
