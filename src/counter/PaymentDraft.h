@@ -124,6 +124,10 @@ struct PaymentDraft {
     bool HasLines() const {
         return !Post.isEmpty() || !Bills.isEmpty() || !Banks.isEmpty() || !Goods.isEmpty();
     }
+    // A new transaction with the auto-number box ticked: the save takes the receipt number inside
+    // its own transaction, so the number shown until then is only the next free one at the time
+    // (another counter on the file may take it first) and nothing checks it before the save.
+    bool NumberedAtSave() const { return NewTransaction && AutoCode; }
 };
 
 // The running total: the line totals of every grid in the order postal, bills, banks, goods,
@@ -187,7 +191,7 @@ std::optional<CheckFailure> VerifyBankData(const QList<CounterLine>& banks);
 
 // The pay command's header checks: lines present, receipt number, customer code and name.
 std::optional<CheckFailure> CheckPayHeader(const PaymentDraft& draft);
-// The refusal of a receipt number that another transaction carries.
+// The refusal of a typed receipt number that another transaction carries.
 CheckFailure DuplicateNumber(const QString& paymentID);
 // The refusal when no customer is set for a line command.
 CheckFailure NoCustomerForLine();

@@ -240,7 +240,7 @@ SaveOutcome SaveData(Connection& conn, const PaymentDraft& draft, const SaveCont
     QString paymentID = draft.PaymentID.trimmed();
     if (draft.NewTransaction) {
         key = NextTransactionPK(conn);
-        if (draft.AutoCode)
+        if (draft.NumberedAtSave())
             paymentID = AutoPaymentID(conn, context.PaymentFormat, key);
     } else if (!conn.Scalar(QStringLiteral("SELECT 1 FROM tbl_SV_Payment WHERE PaymentPK = ?"), {key})
                     .isValid()) {

@@ -702,7 +702,8 @@ void frmPaymentMain::Pay() {
             f = VerifyProductData(d.Goods);
         if (!f)
             f = VerifyBankData(d.Banks);
-        if (!f && d.PaymentID.trimmed() != d.PaymentIDTag.trimmed() && CheckExistCode() > 0)
+        if (!f && !d.NumberedAtSave() && d.PaymentID.trimmed() != d.PaymentIDTag.trimmed() &&
+            CheckExistCode() > 0)
             f = DuplicateNumber(d.PaymentID);
         if (!f)
             f = CheckRowsExist(*MainConnection, d);
