@@ -50,12 +50,12 @@ QFont Tahoma(qreal points, bool bold = false) {
     return f;
 }
 
-void ShowError(const DbError& e) {
-    MessageBox::Error(e);
+void ShowError(const DbError& e, MsgIcon icon = MsgIcon::Critical) {
+    MessageBox::Error(e, icon);
 }
 
-void ShowError(const std::exception& e) {
-    MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
+void ShowError(const std::exception& e, MsgIcon icon = MsgIcon::Critical) {
+    MessageBox::Error(0, QString::fromLocal8Bit(e.what()), icon);
 }
 
 // The whole number at the start of a text (blanks skipped), as a weight box is read for the band
@@ -374,9 +374,10 @@ void frmPaymentPost::RecordToSGGRidPost(bool /*search*/) {
         for (const RateCore::ServicePair& p : RateCore::ServicePairs(*MainConnection))
             rows.append({p.postGroupPK, p.postSpecialPK, p.postGroupName, p.postSpecialName});
     } catch (const DbError& e) {
-        ShowError(e);
+        // The service list's own box: the information icon.
+        ShowError(e, MsgIcon::Information);
     } catch (const std::exception& e) {
-        ShowError(e);
+        ShowError(e, MsgIcon::Information);
     }
     SGGridPost->SetRows(rows);
     // One heading line per postal group; the clerk opens a group to see its services.

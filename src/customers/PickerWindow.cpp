@@ -154,7 +154,7 @@ int PickerWindow::RecordToSGGridData() {
         // Never a stale list: empty, counting 0.
         SGGridData->Clear();
         lblCount->setText(CountLabelText(0));
-        MessageBox::Error(e);
+        MessageBox::Error(e, MsgIcon::Warning);
         return 0;
     }
 }

@@ -95,7 +95,7 @@ void frmPostCodeSearch::Fill(bool search) {
     } catch (const DbError& e) {
         SGGridPostCode->Clear();
         lblSearch->setText(CountLabelText(0));
-        MessageBox::Error(e);
+        MessageBox::Error(e, MsgIcon::Warning);
     }
 }
 

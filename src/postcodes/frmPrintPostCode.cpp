@@ -29,8 +29,8 @@ protected:
 } // namespace
 
 frmPrintPostCode::frmPrintPostCode(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMaximizeButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmPrintPostCode"));
     setWindowTitle(QStringLiteral("พิมพ์ข้อมูลรหัสไปรษณีย์"));
     setModal(true);

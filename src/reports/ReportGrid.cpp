@@ -64,7 +64,9 @@ void GroupByDay(SGGrid* grid, const QString& dayKey, QString (*dayText)(const QD
     grid->SetGroupCaption(0, QStringLiteral("วันที่"));
     grid->SetGroupHeadingText(
         0, [dayText](const SGGroupInfo& g) { return g.caption + u' ' + dayText(g.value.toDate()); });
-    grid->SetColumnHidden(col, true);
+    // A range without rows has no group row to name the day: its heading stays.
+    if (grid->RowCount() > 0)
+        grid->SetColumnHidden(col, true);
 }
 
 void GroupAsRange(SGGrid* grid, const QDate& begin, const QDate& end) {

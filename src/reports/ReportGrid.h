@@ -40,7 +40,8 @@ int NameColumnWidth(int gridWidthTwips);
 QVariant MoneyCell(Currency amount);
 
 // Groups the filled rows by the day column, headed "วันที่" and the day as dayText writes it;
-// the day column is hidden, as the heading names the day.
+// the day column is hidden, as the heading names the day (kept when there are no rows: the empty
+// grid shows every heading).
 void GroupByDay(SGGrid* grid, const QString& dayKey, QString (*dayText)(const QDate&));
 // One group over every row (keyed by the "PK" column, which holds 1 in each), headed by the
 // range; the key column is hidden.

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void opensWithNothingCounted();
     void postalViewCountsTheDay();
     void everyDateStepRecounts();
+    void emptyRangeKeepsEveryHeading();
     void neverRerunsOnActivation();
     void failuresShowOnceAndLeaveEmptyGrid_data();
     void failuresShowOnceAndLeaveEmptyGrid();
@@ -174,6 +175,23 @@ void TestJobDailyPost::everyDateStepRecounts() {
     Begin(w)->setDate(kToday);
     QCOMPARE(Grid(w)->RowCount(), 0);
     QVERIFY(Grid(w)->GroupHeadingTexts().isEmpty());
+}
+
+// The day heading names the date only while there are days: an empty range shows all four
+// headings, whether it is the first count or follows a range with items.
+void TestJobDailyPost::emptyRangeKeepsEveryHeading() {
+    const QStringList all{QStringLiteral("วันที่ทำรายการ"), QStringLiteral("บริการไปรษณีย์หลัก"),
+                          QStringLiteral("การบริการ"), QStringLiteral("จำนวนรายการ")};
+    Clock::SetBusinessDate(kToday.addDays(-1));
+    frmJobDailyPOST* w = Open();
+    w->Execute(512);
+    QCOMPARE(Grid(w)->RowCount(), 0);
+    QCOMPARE(ShownHeadings(Grid(w)), all);
+    Begin(w)->setDate(kEarlier);
+    QCOMPARE(ShownHeadings(Grid(w)), all.mid(1));
+    Begin(w)->setDate(kEarlier.addDays(1));
+    QCOMPARE(Grid(w)->RowCount(), 0);
+    QCOMPARE(ShownHeadings(Grid(w)), all);
 }
 
 void TestJobDailyPost::neverRerunsOnActivation() {

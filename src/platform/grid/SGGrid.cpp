@@ -6,12 +6,15 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -21,6 +24,27 @@ constexpr int DefaultWidthTwips = 1500;
 
 int Px(int twips) {
     return twips <= 0 ? 0 : std::max(1, (twips + TwipsPerPx / 2) / TwipsPerPx);
+}
+
+// The room a heading's caption needs: its text in the heading's own font, with the style's margin
+// either side and a little air, so no heading is ever cut.
+int HeadingPx(const QHeaderView* header, const SGGridModel* model, int col) {
+    const QString caption = model->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (caption.isEmpty())
+        return 0;
+    const QFont font = model->headerData(col, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    return QFontMetrics(font).horizontalAdvance(caption) + 2 * margin + 4;
+}
+
+// A data column's width on screen: the width it was given (or the default one), never narrower
+// than its heading; a column given no width at all stays closed.
+void ApplyWidth(SGGridView* view, const SGGridModel* model, int col) {
+    const SGColumn* c = model->Column(col);
+    if (!c)
+        return;
+    const int px = Px(c->widthTwips < 0 ? DefaultWidthTwips : c->widthTwips);
+    view->setColumnWidth(col, px == 0 ? 0 : std::max(px, HeadingPx(view->header(), model, col)));
 }
 
 } // namespace
@@ -77,7 +101,7 @@ SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
                     continue;
                 }
                 m_view->setColumnHidden(c, col->hidden);
-                m_view->setColumnWidth(c, Px(col->widthTwips < 0 ? DefaultWidthTwips : col->widthTwips));
+                ApplyWidth(m_view, m_model, c);
             }
         }
         m_view->expandAll();
@@ -98,7 +122,7 @@ SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
                     if (!col)
                         continue;
                     m_view->setColumnHidden(c, col->hidden);
-                    m_view->setColumnWidth(c, Px(col->widthTwips < 0 ? DefaultWidthTwips : col->widthTwips));
+                    ApplyWidth(m_view, m_model, c);
                 }
             });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this, resync] {
@@ -165,8 +189,12 @@ void SGGrid::keyPressEvent(QKeyEvent* event) {
 // Inside a batch the headings are read afresh when it ends: telling the view of each change
 // would have it lay out its header again every time.
 void SGGrid::HeadingsChanged(int first, int last) {
-    if (!m_model->InUpdate())
-        emit m_model->headerDataChanged(Qt::Horizontal, first, last);
+    if (m_model->InUpdate())
+        return;
+    emit m_model->headerDataChanged(Qt::Horizontal, first, last);
+    // A longer caption or a bolder font may need a wider column.
+    for (int c = std::max(first, 1); c <= last; ++c)
+        ApplyWidth(m_view, m_model, c);
 }
 
 int SGGrid::AddColumn(const QString& key, const QString& caption, int widthTwips) {
@@ -219,7 +247,7 @@ void SGGrid::SetColumnWidth(int col, int widthTwips) {
     if (SGColumn* c = m_model->Column(col)) {
         c->widthTwips = widthTwips;
         if (!m_model->InUpdate())
-            m_view->setColumnWidth(col, Px(widthTwips < 0 ? DefaultWidthTwips : widthTwips));
+            ApplyWidth(m_view, m_model, col);
     }
 }
 

@@ -107,13 +107,13 @@ MsgAnswer MessageBox::Show(const QString& text, const QString& title, MsgIcon ic
     }
 }
 
-void MessageBox::Error(const DbError& e) {
-    Error(e.Number, e.Description);
+void MessageBox::Error(const DbError& e, MsgIcon icon) {
+    Error(e.Number, e.Description, icon);
 }
 
-void MessageBox::Error(int number, const QString& description) {
+void MessageBox::Error(int number, const QString& description, MsgIcon icon) {
     Show(QStringLiteral("Error : ") + QString::number(number) + QLatin1Char('\n') + description,
-         QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical, MsgButtons::Ok, MsgAnswer::Ok);
+         QStringLiteral("รายงานความผิดพลาด"), icon, MsgButtons::Ok, MsgAnswer::Ok);
 }
 
 void MessageBox::Warning(const QString& text) {

@@ -20,9 +20,10 @@ public:
     static MsgAnswer Show(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,
                           MsgButtons buttons = MsgButtons::Ok, MsgAnswer defaultAnswer = MsgAnswer::Ok);
 
-    // "Error : <number>" line break description, titled "รายงานความผิดพลาด", critical icon.
-    static void Error(const DbError& e);
-    static void Error(int number, const QString& description);
+    // "Error : <number>" line break description, titled "รายงานความผิดพลาด". The critical icon
+    // unless the box of that place names another (a failed list fill shows the exclamation).
+    static void Error(const DbError& e, MsgIcon icon = MsgIcon::Critical);
+    static void Error(int number, const QString& description, MsgIcon icon = MsgIcon::Critical);
     // A validation message: exclamation icon, title "รายงานสถานะ".
     static void Warning(const QString& text);
     // OK/Cancel question whose default is Cancel; true when the answer is OK.

@@ -588,7 +588,8 @@ bool ListWindow::FillQuery(const ListQuery& q,
         }
     }
     if (failed) {
-        MessageBox::Error(*failed);
+        // A list that cannot be read says so with the exclamation icon, as every list does.
+        MessageBox::Error(*failed, MsgIcon::Warning);
         return false;
     }
     return true;
@@ -612,8 +613,10 @@ void ListWindow::ApplyGroups(const QList<ListGroup>& groups) {
             });
         }
     }
-    for (int col : cols)
-        m_grid->SetColumnHidden(col, true);
+    // Without rows there is no group heading to name the value: the column's heading stays.
+    if (m_grid->RowCount() > 0)
+        for (int col : cols)
+            m_grid->SetColumnHidden(col, true);
 }
 
 QString ListWindow::CurrentRowText(int col) {

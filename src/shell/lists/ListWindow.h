@@ -84,7 +84,7 @@ struct ListColumn {
 };
 
 // One grouping level of a view. The grouped column is hidden once the rows are grouped (its value
-// is in the group heading); with a sum column, every group ends in a footer line of footerPrefix
+// is in the group heading; an empty list keeps its heading); with a sum column, every group ends in a footer line of footerPrefix
 // followed by the group's sum ("#,##0.00").
 struct ListGroup {
     QString key;
