@@ -71,9 +71,17 @@ void DrawBare(const ReportDocument& doc, const QString& path) {
         }
         for (const ReportLineItem& l : page.lines)
             p.drawLine(l.line);
-        for (const ReportBarcodeItem& b : page.barcodes)
-            if (auto code = ReportBarcode::Encode(b.value, BarcodeCode128B, true))
+        for (const ReportBarcodeItem& b : page.barcodes) {
+            ReportControl c;
+            c.kind = ControlKind::Barcode;
+            c.width = int(b.box.width());
+            c.height = int(b.box.height());
+            c.text = b.value;
+            c.font = b.captionFont;
+            c.showCaption = true;
+            if (auto code = ReportBarcode::Place(c, {}))
                 code->Paint(p, b.box, b.captionFont);
+        }
     }
 }
 
@@ -146,8 +154,8 @@ int main(int argc, char** argv) {
         const double sm = Median(slip), bm = Median(bare);
         const bool met = sm <= 1.5 * bm;
         allMet = allMet && met;
-        std::printf("%-28s slip %8.1f ms   bare %8.1f ms   ratio %5.2f   rows %6d   pages %4d   %s\n", s.name, sm, bm,
-                    bm > 0 ? sm / bm : 0.0, rows, pages, met ? "target met" : "MISSED");
+        std::printf("%-28s slip %8.1f ms   bare %8.1f ms   ratio %5.2f   rows %6d   pages %4d   %s\n", s.name,
+                    sm, bm, bm > 0 ? sm / bm : 0.0, rows, pages, met ? "target met" : "MISSED");
     }
     for (const auto& rec : MessageBox::Records())
         std::printf("problem: message box \"%s\": %s\n", qPrintable(rec.title), qPrintable(rec.text));

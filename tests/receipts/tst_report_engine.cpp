@@ -164,7 +164,7 @@ private Q_SLOTS:
     void paperInTwips();
     void groupsBreakAfterTheExtraFetch();
     void pageNumbersAndCountInPdf();
-    void code128DecodesAndBadValuesPrintNothing();
+    void code128DecodesAndBadValuesPrintAsText();
     void headerShowsItsPagesFirstRow();
     void noRowsPrintsHeaderAndFooterOnly();
     void oversizedSectionPrintsClippedAlone();
@@ -317,7 +317,7 @@ void TestReportEngine::pageNumbersAndCountInPdf() {
     QVERIFY(found);
 }
 
-void TestReportEngine::code128DecodesAndBadValuesPrintNothing() {
+void TestReportEngine::code128DecodesAndBadValuesPrintAsText() {
     Recordset rows = Rows({QStringLiteral("Provider"), QStringLiteral("Code"), QStringLiteral("Name")},
                           {{QStringLiteral("A"), QStringLiteral("EX123456789TH"), QStringLiteral("one")},
                            {QStringLiteral("A"), QStringLiteral("ไทย"), QStringLiteral("two")},
@@ -329,14 +329,18 @@ void TestReportEngine::code128DecodesAndBadValuesPrintNothing() {
     QCOMPARE(page.barcodes.size(), 3);
     QVERIFY(page.barcodes.at(0).barcode);
     QVERIFY(!page.barcodes.at(0).barcode->Bars().isEmpty());
-    QVERIFY(!page.barcodes.at(1).barcode); // Thai cannot be carried by Code 128
-    QVERIFY(!page.barcodes.at(2).barcode);
+    // Thai cannot be carried by Code 128: the value prints as text in the bars' place.
+    QVERIFY(page.barcodes.at(1).barcode);
+    QVERIFY(!page.barcodes.at(1).barcode->Encoded());
+    QCOMPARE(page.barcodes.at(1).barcode->Text(), QStringLiteral("ไทย"));
+    QVERIFY(!page.barcodes.at(2).barcode); // an empty value prints nothing
     QCOMPARE(page.TextsOf(QStringLiteral("txtName")).size(), 3); // the run went on
     const QString pdf = m_dir.filePath(QStringLiteral("codes.pdf"));
     QVERIFY(ReportPdf::Write(doc, pdf));
     QCOMPARE(DecodeBarcodes(pdf), QStringList{QStringLiteral("EX123456789TH")});
     // The caption under the bars is text in the PDF.
     QVERIFY(PdfText(pdf).contains(QStringLiteral("EX123456789TH")));
+    QVERIFY(NormalizeThai(PdfText(pdf)).contains(NormalizeThai(QStringLiteral("ไทย"))));
 }
 
 void TestReportEngine::headerShowsItsPagesFirstRow() {

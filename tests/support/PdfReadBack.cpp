@@ -1,6 +1,7 @@
 #include "PdfReadBack.h"
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -71,21 +72,32 @@ QVector<PdfWord> PdfWords(const QString& pdf) {
     return words;
 }
 
-QStringList DecodeBarcodes(const QString& pdf, int page) {
+QImage RenderPdfPage(const QString& pdf, int page, int dpi) {
     QTemporaryDir dir;
     const QString prefix = QDir(dir.path()).filePath(QStringLiteral("page"));
     Run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), QStringLiteral("-singlefile"),
          QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), pdf,
          prefix});
-    const QString out =
-        Run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+QStringList DecodeBarcodes(const QImage& image, bool withSymbology) {
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("scan.png"));
+    if (image.isNull() || !image.save(file))
+        return {};
+    const QString out = Run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), file});
     QStringList values;
     for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const int colon = line.indexOf(QLatin1Char(':'));
-        values << (colon >= 0 ? line.mid(colon + 1) : line);
+        values << (colon >= 0 && !withSymbology ? line.mid(colon + 1) : line);
     }
     return values;
+}
+
+QStringList DecodeBarcodes(const QString& pdf, int page) {
+    return DecodeBarcodes(RenderPdfPage(pdf, page, 300));
 }
 
 QString NormalizeThai(const QString& text) {

@@ -3,6 +3,7 @@
 // Reading back what the report engine wrote: PDF text and geometry through poppler-utils,
 // barcodes through zbar-tools.
 
+#include <QImage>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -25,7 +26,11 @@ struct PdfWord {
 // pdftotext -bbox: every word with its box.
 QVector<PdfWord> PdfWords(const QString& pdf);
 
-// The values zbarimg reads on the page rendered by pdftoppm at 300 dpi ("CODE-128:EX1" → "EX1").
+// One page (from 1) rendered by pdftoppm; a null image when it could not be.
+QImage RenderPdfPage(const QString& pdf, int page, int dpi);
+// The values zbarimg reads in a picture ("CODE-128:EX1" → "EX1", or all of it withSymbology).
+QStringList DecodeBarcodes(const QImage& image, bool withSymbology = false);
+// The values zbarimg reads on the page rendered by pdftoppm at 300 dpi.
 QStringList DecodeBarcodes(const QString& pdf, int page = 1);
 
 // Thai text as compared between our strings and PDF text: the shaped-mark code points

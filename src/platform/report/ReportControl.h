@@ -9,7 +9,7 @@ enum class ControlKind {
     Label,      // fixed or set text
     TextBox,    // the same, for values; multiLine and canGrow make it a block
     Line,       // from (left, top) to (x2, y2)
-    Barcode,    // text encoded as bars in the box; nothing when it cannot be encoded
+    Barcode,    // text encoded as bars in the box; as text when it cannot be (ReportBarcode)
     PageBreak,  // when enabled, its section starts a new page (top 0) or ends one (top > 0)
     PageNumber, // prints format with "%1" replaced by the number of its page
     PageCount,  // prints format with "%1" replaced by the number of pages of the run

@@ -191,7 +191,7 @@ ReportLayout::Placed ReportLayout::Layout(ReportSection& section, double width) 
             b.value = c.text;
             b.box = QRectF(c.left, c.top, c.width, c.height);
             b.captionFont = c.font;
-            b.barcode = ReportBarcode::Encode(c.text, c.symbology, c.showCaption);
+            b.barcode = ReportBarcode::Place(c, section.Controls());
             p.barcodes.append(b);
             break;
         }
