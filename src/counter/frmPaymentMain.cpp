@@ -1,7 +1,11 @@
 #include "counter/frmPaymentMain.h"
 
+#include "counter/BankLines.h"
 #include "counter/KeyPreview.h"
 #include "counter/PaymentStore.h"
+#include "counter/PostLines.h"
+#include "counter/ProductLines.h"
+#include "counter/PublicLines.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/system/Clock.h"
@@ -38,7 +42,6 @@
 namespace {
 
 const QString kNotFound = QStringLiteral("ไม่พบข้อมูลที่คุณต้องการค้นหา.");
-const QString kBillNumberCaption = QStringLiteral("หมายเลขผู้ใช้");
 
 // The hidden second value of a text box (the receipt number as saved, the customer's key, the
 // name of the customer last found).
@@ -53,18 +56,8 @@ bool IsEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-// Runs one step of a command; a failing query shows the standard error box and the step does
-// nothing more.
 template <class F> bool Guarded(F&& step) {
-    try {
-        step();
-        return true;
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
+    return LineGrid::Guarded(std::forward<F>(step));
 }
 
 } // namespace
@@ -85,13 +78,13 @@ frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
     m_lineKind = 1;
     Guarded([this] { LoadSetup(); });
     SetupScreen();
-    SetupSGGRidPost();
-    SetupSGGRidPublic();
-    SetupSGGRidBank();
-    SetupSGGridProduct();
-    Guarded([this] { SetupPublicGroup(); });
-    Guarded([this] { SetupBankList(); });
-    Guarded([this] { SetupBankDetail(); });
+    m_post->SetupSGGRidPost();
+    m_bills->SetupSGGRidPublic();
+    m_banks->SetupSGGRidBank();
+    m_goods->SetupSGGridProduct();
+    Guarded([this] { m_bills->SetupPublicGroup(); });
+    Guarded([this] { m_banks->SetupBankList(); });
+    Guarded([this] { m_banks->SetupBankDetail(); });
 
     if (m_newTransaction) {
         chkAutoCode->setEnabled(true);
@@ -111,10 +104,10 @@ frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
         // The save replaces every line: a correction that did not load whole must not be paid.
         const bool loaded = Guarded([this] {
             LoadPayment();
-            RecordToSGGRidPost();
-            RecordToSGGRidPublic();
-            RecordToSGGRidBank();
-            RecordToSGGridProduct();
+            m_post->RecordToSGGRidPost(m_transactionPK);
+            m_bills->RecordToSGGRidPublic(m_transactionPK);
+            m_banks->RecordToSGGRidBank(m_transactionPK);
+            m_goods->RecordToSGGridProduct(m_transactionPK);
         });
         if (!loaded) {
             m_closing = true;
@@ -138,30 +131,24 @@ int frmPaymentMain::HeldCustomerPK() const {
 }
 
 QVariantList frmPaymentMain::HeldProductPKs() const {
-    QVariantList keys;
-    for (int r = 1; r <= SGGridProduct->RowCount(); ++r) {
-        const qint64 k = KeyOfCell(SGGridProduct->CellValue(GoodsCol::ProductPK, r).toString());
-        if (k != 0)
-            keys.append(int(k));
-    }
-    return keys;
+    return m_goods->ProductKeys();
 }
 
 int frmPaymentMain::RowCount() const {
-    return SGGridPost->RowCount();
+    return m_post->Grid()->RowCount();
 }
 
 QStringList frmPaymentMain::Row(int row) const {
-    return LineOf(SGGridPost, row);
+    return m_post->LineOf(row);
 }
 
 void frmPaymentMain::AppendRow(const QStringList& columns) {
-    PutLine(SGGridPost, SGGridPost->AppendRow(), columns);
+    m_post->PutLine(m_post->Grid()->AppendRow(), columns);
 }
 
 void frmPaymentMain::RewriteRow(int row, const QStringList& columns) {
-    if (row >= 1 && row <= SGGridPost->RowCount())
-        PutLine(SGGridPost, row, columns);
+    if (row >= 1 && row <= m_post->Grid()->RowCount())
+        m_post->PutLine(row, columns);
 }
 
 void frmPaymentMain::CalFee() {
@@ -180,29 +167,11 @@ PaymentDraft frmPaymentMain::Draft() const {
     d.CustomerName = txtCustomerName->text();
     d.DatePayment = dtpDatePayment->date();
     d.Telephone = txtTelephone->text();
-    auto lines = [](const SGGrid* g) {
-        QList<CounterLine> out;
-        for (int r = 1; r <= g->RowCount(); ++r)
-            out.append(LineOf(g, r));
-        return out;
-    };
-    d.Post = lines(SGGridPost);
-    d.Bills = lines(SGGridPublic);
-    d.Banks = lines(SGGridBank);
-    d.Goods = lines(SGGridProduct);
+    d.Post = m_post->Lines();
+    d.Bills = m_bills->Lines();
+    d.Banks = m_banks->Lines();
+    d.Goods = m_goods->Lines();
     return d;
-}
-
-CounterLine frmPaymentMain::LineOf(const SGGrid* grid, int row) {
-    CounterLine line;
-    for (int c = 1; c <= grid->ColumnCount(); ++c)
-        line.append(grid->CellValue(c, row).toString());
-    return line;
-}
-
-void frmPaymentMain::PutLine(SGGrid* grid, int row, const CounterLine& line) {
-    for (int c = 1; c <= grid->ColumnCount(); ++c)
-        grid->SetCellValue(c, row, Cell(line, c));
 }
 
 // ---------------------------------------------------------------- controls
@@ -298,16 +267,17 @@ void frmPaymentMain::BuildControls() {
         tabData->addTab(page, caption);
         return g;
     };
-    SGGridPost = grid(QStringLiteral("SGGridPost"), QStringLiteral("   งานไปรษณีย์   "));
-    SGGridPublic = grid(QStringLiteral("SGGridPublic"), QStringLiteral("   ค่าบริการ/สินค้า   "));
-    SGGridBank = grid(QStringLiteral("SGGridBank"), QStringLiteral("   โอนเงินธนาคาร   "));
-    SGGridProduct = grid(QStringLiteral("SGGridProduct"), QStringLiteral("   ขายสินค้า   "));
+    m_post = new PostLines(grid(QStringLiteral("SGGridPost"), QStringLiteral("   งานไปรษณีย์   ")), *this);
+    m_bills =
+        new PublicLines(grid(QStringLiteral("SGGridPublic"), QStringLiteral("   ค่าบริการ/สินค้า   ")), *this);
+    m_banks = new BankLines(grid(QStringLiteral("SGGridBank"), QStringLiteral("   โอนเงินธนาคาร   ")), *this);
+    m_goods = new ProductLines(grid(QStringLiteral("SGGridProduct"), QStringLiteral("   ขายสินค้า   ")), *this);
     tabData->setCurrentIndex(TabPost);
     connect(tabData, &QTabWidget::currentChanged, this, [this](int index) {
         Layout();
         if (index != TabPost)
-            if (SGGrid* g = GridOf(index + 1))
-                g->setFocus();
+            if (LineGrid* lines = LinesOf(index + 1))
+                lines->Grid()->setFocus();
     });
 
     auto button = [this](const QString& name, const QString& caption, int id) {
@@ -424,8 +394,8 @@ void frmPaymentMain::OnActivated() {
 bool frmPaymentMain::eventFilter(QObject* watched, QEvent* e) {
     // The code box turns dark red with yellow text once it has had the focus, and stays so.
     if (watched == txtCustomerID && e->type() == QEvent::FocusIn)
-        txtCustomerID->setStyleSheet(
-            QStringLiteral("QLineEdit#txtCustomerID { color: rgb(255, 255, 0); background: rgb(192, 0, 0); }"));
+        txtCustomerID->setStyleSheet(QStringLiteral(
+            "QLineEdit#txtCustomerID { color: rgb(255, 255, 0); background: rgb(192, 0, 0); }"));
     return QWidget::eventFilter(watched, e);
 }
 
@@ -495,6 +465,9 @@ bool frmPaymentMain::PreviewKey(QKeyEvent* e) {
 void frmPaymentMain::Execute(int id) {
     if (m_closing)
         return;
+    // Every command runs after the clerk's open edit: it ends, and its line is recomputed, so
+    // the command sees what was typed.
+    EndEdits();
     switch (id) {
     case ID_CLOSE:
         m_closing = true;
@@ -532,16 +505,16 @@ void frmPaymentMain::Execute(int id) {
     }
 }
 
-SGGrid* frmPaymentMain::GridOf(int lineKind) const {
+LineGrid* frmPaymentMain::LinesOf(int lineKind) const {
     switch (lineKind) {
     case 1:
-        return SGGridPost;
+        return m_post;
     case 2:
-        return SGGridPublic;
+        return m_bills;
     case 3:
-        return SGGridBank;
+        return m_banks;
     case 4:
-        return SGGridProduct;
+        return m_goods;
     default:
         return nullptr;
     }
@@ -552,8 +525,8 @@ void frmPaymentMain::SelectTab(int index) {
 }
 
 void frmPaymentMain::EndEdits() {
-    for (SGGrid* g : {SGGridPublic, SGGridBank, SGGridProduct})
-        g->EndEdit();
+    for (LineGrid* lines : std::initializer_list<LineGrid*>{m_post, m_bills, m_banks, m_goods})
+        lines->EndEdit();
 }
 
 void frmPaymentMain::Refuse(const CheckFailure& f) {
@@ -583,95 +556,36 @@ bool frmPaymentMain::RequireCustomer() {
 }
 
 void frmPaymentMain::AddData() {
-    if (!RequireCustomer())
+    LineGrid* lines = LinesOf(m_lineKind);
+    if (!lines || !RequireCustomer())
         return;
-    switch (m_lineKind) {
-    case 1:
-        SelectTab(TabPost);
-        AddNewMode = true;
-        frmMain::ShowModalForm(QStringLiteral("frmPaymentPost"));
-        SGGridPost->setFocus();
-        if (m_gridRow >= 1 && m_gridRow <= SGGridPost->RowCount())
-            SGGridPost->SetCurrentRow(m_gridRow);
-        break;
-    case 2:
-        SelectTab(TabBills);
-        AddNewMode = true;
-        if (!AddPublicToGrid())
-            return;
-        AddDataToGridPublic();
-        break;
-    case 3:
-        SelectTab(TabBanks);
-        AddNewMode = true;
-        if (!AddBankToGrid())
-            return;
-        AddDataToGridBank();
-        break;
-    case 4:
-        SelectTab(TabGoods);
-        AddNewMode = true;
-        AddDataToGridProduct();
-        break;
-    default:
-        break;
-    }
+    SelectTab(m_lineKind - 1);
+    AddNewMode = true;
+    lines->AddLine();
 }
 
 void frmPaymentMain::EditData() {
-    if (!RequireCustomer())
-        return;
-    SGGrid* g = GridOf(m_lineKind);
-    if (!g)
+    LineGrid* lines = LinesOf(m_lineKind);
+    if (!lines || !RequireCustomer())
         return;
     SelectTab(m_lineKind - 1);
-    m_gridRow = g->CurrentRow();
-    if (m_gridRow < 1 || m_gridRow > g->RowCount())
-        return;
-    if (KeyOfCell(g->CellValue(1, m_gridRow).toString().trimmed()) == 0)
-        return;
-    if (m_lineKind == 1) {
-        EditRowIndex = m_gridRow;
-        PickedPK = int(KeyOfCell(g->CellValue(PostCol::PK, m_gridRow).toString()));
-        AddNewMode = false;
-        DataSaved = false;
-        frmMain::ShowModalForm(QStringLiteral("frmPaymentPost"));
-        SGGridPost->setFocus();
-        if (m_gridRow <= SGGridPost->RowCount())
-            SGGridPost->SetCurrentRow(m_gridRow);
-        return;
-    }
-    // The cell the clerk most often corrects: the account name of a bill or a transfer, the
-    // quantity of goods.
-    g->setFocus();
-    const int col = m_lineKind == 4 ? int(GoodsCol::Quantity) : int(BillCol::PublicOwner);
-    g->SetCurrentCell(col, m_gridRow);
-    SendKeys(QStringLiteral("{F2}"));
+    lines->EditLine();
 }
 
 void frmPaymentMain::DeleteData() {
-    SGGrid* g = GridOf(m_lineKind);
-    if (!g)
-        return;
-    g->CancelEdit();
-    m_gridRow = g->CurrentRow();
-    if (g->RowCount() < 1 || m_gridRow < 1)
-        return;
-    g->RemoveRow(m_gridRow);
-    CalFee();
-    g->setFocus();
-    if (m_gridRow <= g->RowCount())
-        g->SetCurrentRow(m_gridRow);
+    if (LineGrid* lines = LinesOf(m_lineKind))
+        lines->DeleteLine();
 }
 
 void frmPaymentMain::PrintEnvelopes() {
-    if (SGGridPost->RowCount() < 1) {
+    const QList<CounterLine> post = m_post->Lines();
+    if (post.isEmpty()) {
         MessageBox::Warning(QStringLiteral("ไม่มีรายการบริการรับฝากส่งไปรษณีย์."));
         return;
     }
     bool addressee = false;
-    for (int r = 1; r <= SGGridPost->RowCount() && !addressee; ++r)
-        addressee = !SGGridPost->CellValue(PostCol::AddressTo, r).toString().trimmed().isEmpty();
+    for (const CounterLine& line : post)
+        addressee = addressee || !Cell(line, PostCol::AddressTo).trimmed().isEmpty();
     if (!addressee) {
         MessageBox::Warning(QStringLiteral("ไม่มีรายชื่อผู้รับไปรษณีย์ปลายทาง."));
         return;
@@ -697,7 +611,7 @@ void frmPaymentMain::Pay() {
         const PaymentDraft d = Draft();
         std::optional<CheckFailure> f = CheckPayHeader(d);
         if (!f)
-            f = VerifyPublicData(d.Bills, SGGridPublic->ColumnCaption(BillCol::PublicNumber));
+            f = VerifyPublicData(d.Bills, m_bills->NumberCaption());
         if (!f)
             f = VerifyProductData(d.Goods);
         if (!f)
@@ -857,589 +771,4 @@ void frmPaymentMain::LoadPayment() {
     SetTag(txtCustomerID, d.CustomerKey);
     if (!d.CustomerKey.isEmpty())
         SearchCustomer();
-}
-
-// ---------------------------------------------------------------- grids: common look
-
-void frmPaymentMain::ApplyGridLook(SGGrid* g) {
-    const QString tahoma = QStringLiteral("Tahoma");
-    SGStyle normal;
-    normal.fontFamily = tahoma;
-    normal.pointSize = 9;
-    g->SetStyle(SGStylePart::Normal, normal);
-    SGStyle heading = normal;
-    heading.foreColor = Qt::black;
-    heading.bold = false;
-    g->SetStyle(SGStylePart::Heading, heading);
-    SGStyle selection;
-    selection.foreColor = Qt::white;
-    selection.backColor = QColor(0, 128, 127);
-    g->SetStyle(SGStylePart::Selection, selection);
-    SGStyle inactive = selection;
-    inactive.foreColor = Qt::black;
-    g->SetStyle(SGStylePart::InactiveSelection, inactive);
-    SGStyle groupHeader;
-    groupHeader.fontFamily = tahoma;
-    groupHeader.pointSize = 10;
-    groupHeader.bold = true;
-    g->SetStyle(SGStylePart::GroupHeader, groupHeader);
-    SGStyle groupFooter;
-    groupFooter.fontFamily = tahoma;
-    groupFooter.pointSize = 10;
-    groupFooter.foreColor = Qt::blue;
-    groupFooter.backColor = QColor(255, 255, 224);
-    g->SetStyle(SGStylePart::GroupFooter, groupFooter);
-    SGStyle tip;
-    tip.fontFamily = tahoma;
-    tip.pointSize = 10;
-    g->SetStyle(SGStylePart::Tip, tip);
-    g->RemoveAllColumns();
-    g->SetRowCount(0);
-    g->SetHeadingHeight(420);
-    g->SetRowHeight(360);
-    g->SetColumnWidth(0, 600);
-    g->SetRowSelection(false);
-}
-
-// ---------------------------------------------------------------- postal items
-
-void frmPaymentMain::SetupSGGRidPost() {
-    SGGrid* g = SGGridPost;
-    ApplyGridLook(g);
-    g->SetReadOnly(true);
-    struct Col {
-        const char* key;
-        QString caption;
-        int width;
-    };
-    const Col cols[] = {{"PK", QStringLiteral("PK"), 0},
-                        {"PostGroupPK", QStringLiteral("PostGroupPK"), 0},
-                        {"Description", QStringLiteral("รายละเอียด"), 2200},
-                        {"Weight", QStringLiteral("จำนวนน้ำหนัก/วงเงิน"), 1800},
-                        {"FeePost", QStringLiteral("ค่าบริการไปรษณีย์"), 1500},
-                        {"FeeCharge", QStringLiteral("ค่าบริการ"), 1500},
-                        {"TotalAmount", QStringLiteral("รวมจำนวนเงิน"), -1},
-                        {"AddressTo", QStringLiteral("ที่อยู่ผู้รับ"), -1},
-                        {"AddressFrom", QStringLiteral("ที่อยู่ผู้ส่ง"), -1},
-                        {"SpecialPK", QStringLiteral("SpecialPK"), -1},
-                        {"PostPK", QStringLiteral("PostPK"), -1},
-                        {"PostID", QStringLiteral("PostID"), -1},
-                        {"CheckWeight", QStringLiteral("CheckWeight"), -1}};
-    for (const Col& c : cols) {
-        const int n = g->AddColumn(QLatin1String(c.key), c.caption, c.width);
-        g->SetColumnHidden(n, n <= 2 || n >= 8);
-        g->SetColumnAlignment(n, n <= 3 ? SGAlign::Left : n <= 7 ? SGAlign::Right : SGAlign::Default);
-        g->SetHeadingBold(n, n >= 3);
-    }
-    connect(g, &SGGrid::DoubleClicked, this, [this](int, int) {
-        m_lineKind = 1;
-        Guarded([this] { EditData(); });
-    });
-    connect(g, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
-}
-
-void frmPaymentMain::RecordToSGGRidPost() {
-    const QList<CounterLine> lines = LoadPostLines(*MainConnection, m_transactionPK);
-    SGGridPost->SetRowCount(int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i)
-        PutLine(SGGridPost, i + 1, lines.at(i));
-}
-
-// ---------------------------------------------------------------- bills
-
-void frmPaymentMain::SetupSGGRidPublic() {
-    SGGrid* g = SGGridPublic;
-    ApplyGridLook(g);
-    struct Col {
-        const char* key;
-        QString caption;
-        int width;
-    };
-    const Col cols[] = {{"PublicPK", QStringLiteral("PublicPK"), 0},
-                        {"ServiceGroupName", QStringLiteral("กลุ่มประเภทธุรกิจ"), 0},
-                        {"ServiceName", QStringLiteral("เลือกค่าบริการ/สินค้า"), 3600},
-                        {"PublicNumber", kBillNumberCaption, 2000},
-                        {"PublicOwner", QStringLiteral("ชื่อแทนบัญชีผู้รับเงิน"), 2000},
-                        {"PayPublic", QStringLiteral("ยอดเงินที่ต้องชำระ"), 1900},
-                        {"FeeCharge", QStringLiteral("ค่าบริการ"), 1900},
-                        {"TotalAmount", QStringLiteral("รวมจำนวนเงิน"), -1},
-                        {"ServiceFK", QStringLiteral("ServicePK"), 0},
-                        {"ServiceDetailFK", QStringLiteral("ServiceDetailPK"), 0},
-                        {"ServiceDetailName", QStringLiteral("ServiceDetailName"), 0}};
-    for (const Col& c : cols) {
-        const int n = g->AddColumn(QLatin1String(c.key), c.caption, c.width);
-        const bool hidden = n <= 2 || n >= 9;
-        g->SetColumnHidden(n, hidden);
-        g->SetHeadingBold(n, !hidden);
-        g->SetColumnAlignment(n, n <= 5 ? SGAlign::Left : SGAlign::Right);
-        g->SetHeadingAlignment(n, n <= 4 ? SGAlign::Left : SGAlign::Right);
-        g->SetColumnLocked(n, n == 1 || n == 2 || n == 7 || n == 8 || n >= 9);
-    }
-    g->SetColumnDropDown(BillCol::ServiceName, true);
-    g->SetDropDownListWidth(BillCol::ServiceName, 6000);
-    g->SetDropDownVisibleItems(BillCol::ServiceName, 12);
-    g->SetColumnMaxLength(BillCol::PublicNumber, 50);
-    g->SetColumnMaxLength(BillCol::PublicOwner, 100);
-    g->SetColumnMaxLength(BillCol::PayPublic, 9);
-
-    ConnectLookupGrid(g, BillCol::ServiceName, [this] { UpdateRowDataPublic(); }, [this] {
-        LookupBillService();
-        SetBillNumberCaption();
-    });
-    connect(g, &SGGrid::KeyTyped, this, &frmPaymentMain::OnPublicKeyTyped);
-}
-
-void frmPaymentMain::ConnectLookupGrid(SGGrid* g, int lookupCol, std::function<void()> update,
-                                       std::function<void()> lookup) {
-    connect(g, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
-    connect(g, &SGGrid::FocusLost, this, [update] { Guarded(update); });
-    connect(g, &SGGrid::KeyDown, this, [this, g, update](QKeyEvent* e, bool*) {
-        m_gridRow = g->CurrentRow();
-        if (IsEnter(e))
-            Guarded(update);
-    });
-    // A choice in the look-up column's list finds its row, stores the line and moves on.
-    connect(g, &SGGrid::CellChanged, this, [this, lookupCol, update, lookup](int row, int col) {
-        m_gridRow = row;
-        if (col != lookupCol)
-            return;
-        Guarded([&] {
-            lookup();
-            update();
-        });
-        SendKeys(QStringLiteral("{RIGHT}"));
-    });
-}
-
-void frmPaymentMain::SetupPublicGroup() {
-    SGGridPublic->ClearDropDownItems(BillCol::ServiceName);
-    for (const RateCore::ServiceRow& s : RateCore::BillServices(*MainConnection))
-        SGGridPublic->AddDropDownItem(BillCol::ServiceName, s.serviceDetailName);
-}
-
-void frmPaymentMain::RecordToSGGRidPublic() {
-    const QList<CounterLine> lines = LoadBillLines(*MainConnection, m_transactionPK);
-    SGGridPublic->SetRowCount(int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i)
-        PutLine(SGGridPublic, i + 1, lines.at(i));
-}
-
-bool frmPaymentMain::AddPublicToGrid() {
-    return RequireCustomer();
-}
-
-void frmPaymentMain::AddDataToGridPublic() {
-    SGGrid* g = SGGridPublic;
-    g->EndEdit();
-    if (auto f = VerifyPublicData(Draft().Bills, g->ColumnCaption(BillCol::PublicNumber))) {
-        Refuse(*f);
-        return;
-    }
-    m_gridRow = g->AppendRow();
-    PutLine(g, m_gridRow, NewBillLine(m_gridRow));
-    g->setFocus();
-    // The new line's service cell opens with its list.
-    g->SetCurrentCell(BillCol::ServiceName, m_gridRow);
-    SendKeys(QStringLiteral("{F2}"));
-}
-
-void frmPaymentMain::LookupBillService() {
-    const int row = m_gridRow;
-    if (row < 1 || row > SGGridPublic->RowCount())
-        return;
-    const auto found = RateCore::FindBillService(
-        *MainConnection, SGGridPublic->CellValue(BillCol::ServiceName, row).toString());
-    if (!found)
-        return; // renamed or removed since the list was filled: the check asks again
-    CounterLine line = LineOf(SGGridPublic, row);
-    ApplyBillService(
-        line, {found->serviceDetailPK, found->serviceFK, found->serviceDetailName, found->serviceRate});
-    PutLine(SGGridPublic, row, line);
-}
-
-void frmPaymentMain::SetBillNumberCaption() {
-    const int row = m_gridRow;
-    if (row < 1 || row > SGGridPublic->RowCount())
-        return;
-    const QString kind = SGGridPublic->CellValue(BillCol::ServiceFK, row).toString().trimmed();
-    if (kind.isEmpty())
-        return;
-    Recordset rs = MainConnection->Query(
-        QStringLiteral("SELECT ServiceTitle FROM tbl_SV_ServiceMain WHERE ServicePK = ?"), {KeyOfCell(kind)});
-    if (!rs.Eof())
-        SGGridPublic->SetColumnCaption(BillCol::PublicNumber, rs.Text(QStringLiteral("ServiceTitle")));
-}
-
-void frmPaymentMain::UpdateRowDataPublic() {
-    m_gridRow = SGGridPublic->CurrentRow();
-    if (SGGridPublic->RowCount() < 1 || m_gridRow < 1)
-        return;
-    CounterLine line = LineOf(SGGridPublic, m_gridRow);
-    RecomputeBill(line);
-    PutLine(SGGridPublic, m_gridRow, line);
-    CalFee();
-}
-
-void frmPaymentMain::OnPublicKeyTyped(int row, int col, short* code) {
-    m_gridRow = row;
-    SGGrid* g = SGGridPublic;
-    const QString text = g->EditorText();
-    if (*code == 13) {
-        *code = 0;
-        if (col == BillCol::ServiceName) {
-            SendKeys(QStringLiteral("{RIGHT}{F2}"));
-            return;
-        }
-        g->EndEdit();
-        Guarded([this] { UpdateRowDataPublic(); });
-        SendKeys(col == BillCol::PayPublic ? QStringLiteral("{ENTER}") : QStringLiteral("{RIGHT}{F2}"));
-        return;
-    }
-    if (*code == 8)
-        return;
-    switch (col) {
-    case BillCol::ServiceName:
-        *code = 0;
-        break;
-    case BillCol::PublicNumber:
-        if (text.size() >= 50)
-            *code = 0;
-        else
-            DigitKeyOnly(*code);
-        break;
-    case BillCol::PublicOwner:
-        if (text.size() >= 90)
-            *code = 0;
-        break;
-    case BillCol::PayPublic:
-        if (text.size() >= 9)
-            *code = 0;
-        else
-            DecimalTextKeyOnly(*code, text);
-        break;
-    default:
-        break;
-    }
-}
-
-// ---------------------------------------------------------------- bank transfers
-
-void frmPaymentMain::SetupSGGRidBank() {
-    SGGrid* g = SGGridBank;
-    ApplyGridLook(g);
-    struct Col {
-        const char* key;
-        QString caption;
-        int width;
-    };
-    const Col cols[] = {{"BankPK", QStringLiteral("BankPK"), 0},
-                        {"BankName", QStringLiteral("ธนาคาร"), 2000},
-                        {"BankDetailName", QStringLiteral("ประเภท"), 1200},
-                        {"BankNumber", QStringLiteral("หมายเลขบัญชี"), 1800},
-                        {"BankOwner", QStringLiteral("ชื่อบัญชีผู้รับเงิน"), 2000},
-                        {"BankBranch", QStringLiteral("สาขา"), 1300},
-                        {"PayBank", QStringLiteral("จำนวนเงิน"), 1200},
-                        {"FeeCharge", QStringLiteral("ค่าบริการ"), 1900},
-                        {"TotalAmount", QStringLiteral("รวมจำนวนเงิน"), -1},
-                        {"ServiceFK", QStringLiteral("ServicePK"), 0},
-                        {"ServiceDetailFK", QStringLiteral("ServiceDetailPK"), 0},
-                        {"ServiceDetailName", QStringLiteral("ServiceDetailName"), 0}};
-    for (const Col& c : cols) {
-        const int n = g->AddColumn(QLatin1String(c.key), c.caption, c.width);
-        const bool hidden = n == 1 || n >= 10;
-        g->SetColumnHidden(n, hidden);
-        g->SetHeadingBold(n, !hidden);
-        g->SetColumnAlignment(n, n <= 6 ? SGAlign::Left : SGAlign::Right);
-        g->SetColumnLocked(n, n == 1 || n >= 9);
-    }
-    g->SetColumnDropDown(BankCol::BankName, true);
-    g->SetColumnDropDown(BankCol::BankDetailName, true);
-    g->SetDropDownListWidth(BankCol::BankName, 3000);
-    g->SetDropDownVisibleItems(BankCol::BankName, 8);
-    g->SetDropDownVisibleItems(BankCol::BankDetailName, 8);
-    g->SetColumnMaxLength(BankCol::BankNumber, 20);
-    g->SetColumnMaxLength(BankCol::BankOwner, 100);
-    g->SetColumnMaxLength(BankCol::BankBranch, 70);
-    g->SetColumnMaxLength(BankCol::PayBank, 9);
-
-    ConnectLookupGrid(g, BankCol::BankName, [this] { UpdateRowDataBank(); }, [this] { LookupBankService(); });
-    connect(g, &SGGrid::KeyTyped, this, &frmPaymentMain::OnBankKeyTyped);
-}
-
-void frmPaymentMain::SetupBankList() {
-    SGGridBank->ClearDropDownItems(BankCol::BankName);
-    for (const RateCore::ServiceRow& s : RateCore::BankServices(*MainConnection))
-        SGGridBank->AddDropDownItem(BankCol::BankName, s.serviceDetailName);
-}
-
-void frmPaymentMain::SetupBankDetail() {
-    SGGridBank->ClearDropDownItems(BankCol::BankDetailName);
-    const Recordset rs = MainConnection->Query(
-        QStringLiteral("SELECT BankDetailName FROM tbl_SV_BankDetail ORDER BY BankDetailPK"));
-    for (const auto& r : rs.Rows())
-        SGGridBank->AddDropDownItem(BankCol::BankDetailName, r[0].toString());
-}
-
-void frmPaymentMain::RecordToSGGRidBank() {
-    const QList<CounterLine> lines = LoadBankLines(*MainConnection, m_transactionPK);
-    SGGridBank->SetRowCount(int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i)
-        PutLine(SGGridBank, i + 1, lines.at(i));
-}
-
-bool frmPaymentMain::AddBankToGrid() {
-    return RequireCustomer();
-}
-
-void frmPaymentMain::AddDataToGridBank() {
-    SGGrid* g = SGGridBank;
-    g->EndEdit();
-    if (auto f = VerifyBankData(Draft().Banks)) {
-        Refuse(*f);
-        return;
-    }
-    m_gridRow = g->AppendRow();
-    PutLine(g, m_gridRow, NewBankLine(m_gridRow));
-    g->setFocus();
-    g->SetCurrentCell(BankCol::BankName, m_gridRow);
-    SendKeys(QStringLiteral("{F2}"));
-}
-
-void frmPaymentMain::LookupBankService() {
-    const int row = m_gridRow;
-    if (row < 1 || row > SGGridBank->RowCount())
-        return;
-    const auto found =
-        RateCore::FindBank(*MainConnection, SGGridBank->CellValue(BankCol::BankName, row).toString());
-    if (!found)
-        return;
-    CounterLine line = LineOf(SGGridBank, row);
-    ApplyBankService(
-        line, {found->serviceDetailPK, found->serviceFK, found->serviceDetailName, found->serviceRate});
-    PutLine(SGGridBank, row, line);
-}
-
-void frmPaymentMain::UpdateRowDataBank() {
-    m_gridRow = SGGridBank->CurrentRow();
-    if (SGGridBank->RowCount() < 1 || m_gridRow < 1)
-        return;
-    CounterLine line = LineOf(SGGridBank, m_gridRow);
-    RecomputeBank(line);
-    PutLine(SGGridBank, m_gridRow, line);
-    CalFee();
-}
-
-void frmPaymentMain::OnBankKeyTyped(int row, int col, short* code) {
-    m_gridRow = row;
-    SGGrid* g = SGGridBank;
-    const QString text = g->EditorText();
-    if (*code == 13) {
-        *code = 0;
-        if (col == BankCol::BankName || col == BankCol::BankDetailName) {
-            SendKeys(QStringLiteral("{RIGHT}{F2}"));
-            return;
-        }
-        g->EndEdit();
-        Guarded([this] { UpdateRowDataBank(); });
-        SendKeys(col == BankCol::PayBank || col == BankCol::FeeCharge ? QStringLiteral("{ENTER}")
-                                                                      : QStringLiteral("{RIGHT}{F2}"));
-        return;
-    }
-    if (*code == 8)
-        return;
-    switch (col) {
-    case BankCol::BankName:
-    case BankCol::BankDetailName:
-        *code = 0;
-        break;
-    case BankCol::BankNumber:
-        DigitKeyOnly(*code);
-        break;
-    case BankCol::PayBank:
-        DecimalTextKeyOnly(*code, text);
-        break;
-    case BankCol::FeeCharge:
-        if (text.size() >= 3)
-            *code = 0;
-        else
-            DigitKeyOnly(*code);
-        break;
-    default:
-        break;
-    }
-}
-
-// ---------------------------------------------------------------- goods
-
-void frmPaymentMain::SetupSGGridProduct() {
-    SGGrid* g = SGGridProduct;
-    ApplyGridLook(g);
-    struct Col {
-        const char* key;
-        QString caption;
-        int width;
-    };
-    const Col cols[] = {
-        {"ProductPK", QStringLiteral("ProductPK"), 0},        {"ProductID", QStringLiteral("รหัสสินค้า"), 1600},
-        {"ProductName", QStringLiteral("รายละเอียด"), 2800},   {"UnitName", QStringLiteral("หน่วยนับ"), 900},
-        {"PriceCash", QStringLiteral("ราคาขาย (บาท)"), 1500}, {"Quantity", QStringLiteral("จำนวน"), 900},
-        {"TotalAmount", QStringLiteral("รวมจำนวนเงิน"), -1},   {"PriceUnit", QStringLiteral("ราคาซื้อ"), 0},
-        {"TotalProfit", QStringLiteral("จำนวนเงินทุน"), 0}};
-    for (const Col& c : cols) {
-        const int n = g->AddColumn(QLatin1String(c.key), c.caption, c.width);
-        const bool hidden = n == 1 || n >= 8;
-        g->SetColumnHidden(n, hidden);
-        g->SetHeadingBold(n, n >= 2 && n <= 7);
-        g->SetColumnAlignment(n, n <= 3 ? SGAlign::Left : SGAlign::Right);
-        g->SetColumnLocked(n, n != GoodsCol::ProductID && n != GoodsCol::Quantity);
-    }
-    g->SetColumnMaxLength(GoodsCol::Quantity, 3);
-
-    connect(g, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
-    connect(g, &SGGrid::DoubleClicked, this, [this](int row, int col) {
-        m_gridRow = row;
-        if (col == GoodsCol::ProductName)
-            Guarded([this] { SearchProductFromGrid(); });
-    });
-    connect(g, &SGGrid::KeyDown, this, [this](QKeyEvent* e, bool*) {
-        m_gridRow = SGGridProduct->CurrentRow();
-        if (IsEnter(e))
-            Guarded([this] { UpdateRowDataProduct(); });
-    });
-    connect(g, &SGGrid::KeyTyped, this, &frmPaymentMain::OnProductKeyTyped);
-    connect(g, &SGGrid::EditEnded, this, [this](int row, int) {
-        m_gridRow = row;
-        Guarded([this] { UpdateRowDataProduct(); });
-    });
-    connect(g, &SGGrid::LeftRow, this, [this](int row) { DropEmptyGoodsLine(row); });
-    connect(g, &SGGrid::FocusLost, this, [this] { Guarded([this] { UpdateRowDataProduct(); }); });
-}
-
-void frmPaymentMain::RecordToSGGridProduct() {
-    const QList<CounterLine> lines = LoadGoodsLines(*MainConnection, m_transactionPK);
-    SGGridProduct->SetRowCount(int(lines.size()));
-    for (int i = 0; i < lines.size(); ++i)
-        PutLine(SGGridProduct, i + 1, lines.at(i));
-}
-
-void frmPaymentMain::AddDataToGridProduct() {
-    SGGrid* g = SGGridProduct;
-    g->EndEdit();
-    if (auto f = VerifyProductData(Draft().Goods)) {
-        Refuse(*f);
-        return;
-    }
-    m_gridRow = g->AppendRow();
-    PutLine(g, m_gridRow, NewGoodsLine());
-    g->setFocus();
-    g->SetCurrentCell(GoodsCol::ProductID, m_gridRow);
-    SendKeys(QStringLiteral("{F2}"));
-}
-
-bool frmPaymentMain::AddProductToGrid() {
-    if (!RequireCustomer())
-        return false;
-    m_gridRow = SGGridProduct->CurrentRow();
-    if (m_gridRow < 1 || m_gridRow > SGGridProduct->RowCount())
-        return false;
-    SharedRecordset2 = MainConnection->Query(
-        QStringLiteral(
-            "SELECT p.ProductPK, p.ProductID, p.ProductName, p.PriceUnit, p.PriceCash, u.UnitName "
-            "FROM tbl_IC_Product p JOIN tbl_IC_Unit u ON u.UnitPK = p.UnitFK WHERE p.ProductID = ? "
-            "ORDER BY p.ProductPK"),
-        {SGGridProduct->CellValue(GoodsCol::ProductID, m_gridRow).toString()});
-    const auto release = qScopeGuard([] { SharedRecordset2 = Recordset(); });
-    if (SharedRecordset2.Eof())
-        return false;
-    const Recordset& rs = SharedRecordset2;
-    CounterLine line = LineOf(SGGridProduct, m_gridRow);
-    FillGoods(line, {rs.Int(QStringLiteral("ProductPK")), rs.Text(QStringLiteral("ProductID")),
-                     rs.Text(QStringLiteral("ProductName")), rs.Text(QStringLiteral("UnitName")),
-                     Currency::FromDouble(rs.Double(QStringLiteral("PriceCash"))),
-                     Currency::FromDouble(rs.Double(QStringLiteral("PriceUnit")))});
-    PutLine(SGGridProduct, m_gridRow, line);
-    return true;
-}
-
-void frmPaymentMain::SearchProductFromGrid() {
-    const int row = m_gridRow;
-    PickedPK = -1;
-    PickMode = QStringLiteral("Product");
-    DataSaved = false;
-    frmMain::ShowModalForm(QStringLiteral("frmProductSelect"));
-    if (PickedPK >= 0 && row >= 1 && row <= SGGridProduct->RowCount()) {
-        Recordset rs = MainConnection->Query(
-            QStringLiteral("SELECT ProductID FROM tbl_IC_Product WHERE ProductPK = ?"), {PickedPK});
-        if (!rs.Eof())
-            SGGridProduct->SetCellValue(GoodsCol::ProductID, row, rs.Text(QStringLiteral("ProductID")));
-    }
-    if (row < 1 || row > SGGridProduct->RowCount())
-        return;
-    SGGridProduct->SetCurrentRow(row);
-    if (AddProductToGrid()) {
-        UpdateRowDataProduct();
-        SGGridProduct->SetCurrentCell(GoodsCol::Quantity, row);
-        SendKeys(QStringLiteral("{F2}"));
-    } else {
-        PutLine(SGGridProduct, row, NewGoodsLine());
-        CalFee();
-    }
-}
-
-void frmPaymentMain::UpdateRowDataProduct() {
-    m_gridRow = SGGridProduct->CurrentRow();
-    if (SGGridProduct->RowCount() < 1 || m_gridRow < 1)
-        return;
-    CounterLine line = LineOf(SGGridProduct, m_gridRow);
-    const bool atLeastOne = RecomputeGoods(line);
-    PutLine(SGGridProduct, m_gridRow, line);
-    if (!atLeastOne)
-        MessageBox::Show(QStringLiteral("ต้องขายสินค้าอย่างน้อย 1 ชิ้น."), QStringLiteral("รายงานความผิดพลาด"),
-                         MsgIcon::Warning);
-    CalFee();
-}
-
-void frmPaymentMain::DropEmptyGoodsLine(int row) {
-    if (row < 1 || row > SGGridProduct->RowCount())
-        return;
-    if (!IsGoodsLineEmpty(LineOf(SGGridProduct, row)))
-        return;
-    SGGridProduct->RemoveRow(row);
-    CalFee();
-}
-
-void frmPaymentMain::OnProductKeyTyped(int row, int col, short* code) {
-    m_gridRow = row;
-    SGGrid* g = SGGridProduct;
-    const QString text = g->EditorText();
-    if (col == GoodsCol::ProductID) {
-        if (*code != 13 || text.isEmpty())
-            return;
-        *code = 0;
-        g->EndEdit();
-        bool found = false;
-        Guarded([this, &found] { found = AddProductToGrid(); });
-        if (row > g->RowCount())
-            return;
-        if (found) {
-            Guarded([this] { UpdateRowDataProduct(); });
-            g->SetCurrentCell(GoodsCol::Quantity, row);
-            SendKeys(QStringLiteral("{F2}"));
-        } else {
-            PutLine(g, row, NewGoodsLine());
-            CalFee();
-        }
-        return;
-    }
-    if (col == GoodsCol::Quantity) {
-        if (*code == 13) {
-            *code = 0;
-            g->EndEdit();
-            Guarded([this] { UpdateRowDataProduct(); });
-            g->SetCurrentCell(GoodsCol::ProductID, row);
-            return;
-        }
-        if (*code != 8)
-            DigitKeyOnly(*code);
-    }
 }

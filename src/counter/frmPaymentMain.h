@@ -4,8 +4,10 @@
 
 // The counter: one customer's transaction (one receipt) built from postal items, bills, bank
 // transfers and goods in four grids, the running total, and the pay that hands the total to the
-// tender and saves. The rules live in PaymentDraft and PaymentStore; this window keeps the grids,
-// the header and the keys, and drives them.
+// tender and saves. The rules live in PaymentDraft and PaymentStore, each kind of line on its
+// grid in a LineGrid of its own (PostLines, PublicLines, BankLines, ProductLines); this window
+// keeps the header, the tool bar, the keys, the tabs and the pay, and reads its lines through
+// the four.
 //
 // What other windows rely on:
 // - the postal item dialog reads and writes SGGridPost through PostalRows (cast the loaded
@@ -14,6 +16,7 @@
 //   corrected; CurrentPaymentPK then holds its key); the customer and goods lists read
 //   HeldCustomerPK (-1 for none) and HeldProductPKs, so they refuse to delete what is held here.
 
+#include "counter/LineHost.h"
 #include "counter/PaymentDraft.h"
 #include "counter/PostalRows.h"
 #include "shell/common/AutoCode.h"
@@ -32,9 +35,13 @@ class QPushButton;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
-class SGGrid;
+class LineGrid;
+class PostLines;
+class PublicLines;
+class BankLines;
+class ProductLines;
 
-class frmPaymentMain : public QWidget, public PostalRows {
+class frmPaymentMain : public QWidget, public PostalRows, public LineHost {
     Q_OBJECT
     Q_PROPERTY(bool AddNewMode READ IsNewTransaction)
     Q_PROPERTY(int HeldCustomerPK READ HeldCustomerPK)
@@ -66,8 +73,11 @@ public:
     QStringList Row(int row) const override;
     void AppendRow(const QStringList& columns) override;
     void RewriteRow(int row, const QStringList& columns) override;
-    // The running total into txtTotalAmount.
+    // The running total into txtTotalAmount (for the postal item dialog and the lines).
     void CalFee() override;
+    // LineHost.
+    bool RequireCustomer() override;
+    void Refuse(const CheckFailure& f) override;
 
     // The transaction as the window holds it now.
     PaymentDraft Draft() const;
@@ -102,58 +112,15 @@ private:
     void Pay();
     void SaveData();
     int CheckExistCode();
-    // Shows a refused check and takes the clerk where it points.
-    void Refuse(const CheckFailure& f);
-    bool RequireCustomer();
     void SelectTab(int index);
-    SGGrid* GridOf(int lineKind) const;
+    // The lines of a kind: 1 postal items, 2 bills, 3 bank transfers, 4 goods.
+    LineGrid* LinesOf(int lineKind) const;
+    // Ends the open edit of every grid; each ending recomputes its line.
     void EndEdits();
-
-    // Grid rows as lines and back.
-    static CounterLine LineOf(const SGGrid* grid, int row);
-    static void PutLine(SGGrid* grid, int row, const CounterLine& line);
-    static void ApplyGridLook(SGGrid* grid);
-
-    // Postal items.
-    void SetupSGGRidPost();
-    void RecordToSGGRidPost();
-    // Bills.
-    void SetupSGGRidPublic();
-    // The events the bill and bank grids answer alike: the current row kept, the line stored on
-    // Enter and when the grid loses the focus, and a choice in the look-up column's list.
-    void ConnectLookupGrid(SGGrid* g, int lookupCol, std::function<void()> update, std::function<void()> lookup);
-    void SetupPublicGroup();
-    void RecordToSGGRidPublic();
-    bool AddPublicToGrid();
-    void AddDataToGridPublic();
-    void UpdateRowDataPublic();
-    void LookupBillService();
-    void SetBillNumberCaption();
-    void OnPublicKeyTyped(int row, int col, short* code);
-    // Bank transfers.
-    void SetupSGGRidBank();
-    void SetupBankList();
-    void SetupBankDetail();
-    void RecordToSGGRidBank();
-    bool AddBankToGrid();
-    void AddDataToGridBank();
-    void UpdateRowDataBank();
-    void LookupBankService();
-    void OnBankKeyTyped(int row, int col, short* code);
-    // Goods.
-    void SetupSGGridProduct();
-    void RecordToSGGridProduct();
-    void AddDataToGridProduct();
-    bool AddProductToGrid();
-    void SearchProductFromGrid();
-    void UpdateRowDataProduct();
-    void DropEmptyGoodsLine(int row);
-    void OnProductKeyTyped(int row, int col, short* code);
 
     bool m_newTransaction = true;
     qint64 m_transactionPK = 0;
     short m_lineKind = 1;
-    int m_gridRow = 0;
     QString m_lastCustomerID;
     AutoCodeFormat m_paymentIDFormat;
     bool m_paying = false;
@@ -172,10 +139,10 @@ private:
     QLineEdit* txtTelephone = nullptr;
     QLineEdit* txtTotalAmount = nullptr;
     QTabWidget* tabData = nullptr;
-    SGGrid* SGGridPost = nullptr;
-    SGGrid* SGGridPublic = nullptr;
-    SGGrid* SGGridBank = nullptr;
-    SGGrid* SGGridProduct = nullptr;
+    PostLines* m_post = nullptr;
+    PublicLines* m_bills = nullptr;
+    BankLines* m_banks = nullptr;
+    ProductLines* m_goods = nullptr;
     QPushButton* cmdEdit = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdPrintEnvelop = nullptr;

@@ -514,12 +514,18 @@ void TestCounterWindow::bankLineByKeys() {
     QCOMPARE(grid->CellText(BankCol::FeeCharge, 1), QStringLiteral("25"));
     QCOMPARE(grid->CurrentColumn(), int(BankCol::BankDetailName));
     Key(Qt::Key_F2);
+    // The account type chosen, the account number opens for the digits that follow.
     ChooseFromList(grid, QStringLiteral("ออมทรัพย์"));
-    Key(Qt::Key_F2);
+    QCOMPARE(grid->CurrentColumn(), int(BankCol::BankNumber));
+    QVERIFY(grid->IsEditing());
     // Enter in a list cell whose list is closed moves on and opens the next cell.
+    grid->EndEdit();
+    grid->SetCurrentCell(BankCol::BankDetailName, 1);
+    Key(Qt::Key_F2);
     grid->findChild<QComboBox*>(QStringLiteral("SGGridDropDown"))->hidePopup();
     Focus()->setFocus();
     Key(Qt::Key_Return);
+    QCOMPARE(grid->CellText(BankCol::BankDetailName, 1), QStringLiteral("ออมทรัพย์"));
     QCOMPARE(grid->CurrentColumn(), int(BankCol::BankNumber));
     QVERIFY(grid->IsEditing());
     Type(QStringLiteral("98x76"));
@@ -1101,9 +1107,9 @@ void TestCounterWindow::newUserRoundTrip() {
     QCOMPARE(Total(), total);
     SGGrid* bills = Grid(QStringLiteral("SGGridPublic"));
     Find<QTabWidget>(QStringLiteral("tabData"))->setCurrentIndex(1);
-    bills->SetCellValue(BillCol::PayPublic, 1, QStringLiteral("500"));
     bills->SetCurrentCell(BillCol::PayPublic, 1);
     bills->setFocus();
+    Type(QStringLiteral("500"));
     Key(Qt::Key_Return);
     WhenModal<frmCheckBillPayment>([](frmCheckBillPayment* d) { QTest::keyClick(d, Qt::Key_F9); });
     Key(Qt::Key_F8);
@@ -1112,6 +1118,8 @@ void TestCounterWindow::newUserRoundTrip() {
     QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(1));
     QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PayPublic FROM tbl_SV_PaymentPublic")).toDouble(),
              500.0);
+    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_PaymentPublic")).toDouble(),
+             510.0);
     QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PostID FROM tbl_SV_PaymentPost")).toString(),
              QStringLiteral("RR123456789TH"));
 }

@@ -1,0 +1,150 @@
+#include "counter/LineGrid.h"
+
+#include "platform/grid/SGGrid.h"
+#include "platform/ui/MessageBox.h"
+
+#include <utility>
+
+LineGrid::LineGrid(SGGrid* grid, LineHost& host) : QObject(grid), m_grid(grid), m_host(host) {
+    connect(grid, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
+    connect(grid, &SGGrid::KeyTyped, this, [this](int row, int col, short* code) {
+        m_gridRow = row;
+        Guarded([&] { OnKeyTyped(col, code); });
+    });
+    connect(grid, &SGGrid::CellChanged, this, [this](int row, int col) {
+        m_gridRow = row;
+        if (m_grid->IsColumnDropDown(col))
+            Guarded([&] { OnListChosen(col); });
+    });
+    connect(grid, &SGGrid::EditEnded, this, [this](int row, int) {
+        m_gridRow = row;
+        const Move move = std::exchange(m_pendingMove, Move());
+        if (!HasGridRow())
+            return;
+        Guarded([this] { UpdateRowData(); });
+        if (move.col > 0)
+            MoveTo(move.col, move.open);
+    });
+}
+
+CounterLine LineGrid::LineOf(int row) const {
+    CounterLine line;
+    for (int c = 1; c <= m_grid->ColumnCount(); ++c)
+        line.append(m_grid->CellValue(c, row).toString());
+    return line;
+}
+
+void LineGrid::PutLine(int row, const CounterLine& line) {
+    for (int c = 1; c <= m_grid->ColumnCount(); ++c)
+        m_grid->SetCellValue(c, row, Cell(line, c));
+}
+
+QList<CounterLine> LineGrid::Lines() const {
+    QList<CounterLine> out;
+    for (int r = 1; r <= m_grid->RowCount(); ++r)
+        out.append(LineOf(r));
+    return out;
+}
+
+void LineGrid::Fill(const QList<CounterLine>& lines) {
+    m_grid->SetRowCount(int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        PutLine(i + 1, lines.at(i));
+}
+
+void LineGrid::EditLine() {
+    m_gridRow = m_grid->CurrentRow();
+    if (!HasGridRow() || KeyOfCell(m_grid->CellValue(1, m_gridRow).toString().trimmed()) == 0)
+        return;
+    m_grid->setFocus();
+    MoveTo(EditColumn(), true);
+}
+
+void LineGrid::DeleteLine() {
+    m_gridRow = m_grid->CurrentRow();
+    if (!HasGridRow())
+        return;
+    m_grid->RemoveRow(m_gridRow);
+    m_host.CalFee();
+    m_grid->setFocus();
+    if (m_gridRow <= m_grid->RowCount())
+        m_grid->SetCurrentRow(m_gridRow);
+}
+
+void LineGrid::EndEdit() {
+    m_grid->EndEdit();
+}
+
+void LineGrid::ApplyGridLook() {
+    SGGrid* g = m_grid;
+    const QString tahoma = QStringLiteral("Tahoma");
+    SGStyle normal;
+    normal.fontFamily = tahoma;
+    normal.pointSize = 9;
+    g->SetStyle(SGStylePart::Normal, normal);
+    SGStyle heading = normal;
+    heading.foreColor = Qt::black;
+    heading.bold = false;
+    g->SetStyle(SGStylePart::Heading, heading);
+    SGStyle selection;
+    selection.foreColor = Qt::white;
+    selection.backColor = QColor(0, 128, 127);
+    g->SetStyle(SGStylePart::Selection, selection);
+    SGStyle inactive = selection;
+    inactive.foreColor = Qt::black;
+    g->SetStyle(SGStylePart::InactiveSelection, inactive);
+    SGStyle groupHeader;
+    groupHeader.fontFamily = tahoma;
+    groupHeader.pointSize = 10;
+    groupHeader.bold = true;
+    g->SetStyle(SGStylePart::GroupHeader, groupHeader);
+    SGStyle groupFooter;
+    groupFooter.fontFamily = tahoma;
+    groupFooter.pointSize = 10;
+    groupFooter.foreColor = Qt::blue;
+    groupFooter.backColor = QColor(255, 255, 224);
+    g->SetStyle(SGStylePart::GroupFooter, groupFooter);
+    SGStyle tip;
+    tip.fontFamily = tahoma;
+    tip.pointSize = 10;
+    g->SetStyle(SGStylePart::Tip, tip);
+    g->RemoveAllColumns();
+    g->SetRowCount(0);
+    g->SetHeadingHeight(420);
+    g->SetRowHeight(360);
+    g->SetColumnWidth(0, 600);
+    g->SetRowSelection(false);
+}
+
+void LineGrid::AddColumns(std::initializer_list<Column> columns, const std::function<void(int)>& shape) {
+    for (const Column& c : columns)
+        shape(m_grid->AddColumn(QLatin1String(c.key), c.caption, c.widthTwips));
+}
+
+void LineGrid::OnKeyTyped(int, short*) {}
+
+void LineGrid::OnListChosen(int) {}
+
+void LineGrid::MoveTo(int col, bool open) {
+    if (!HasGridRow())
+        return;
+    m_grid->SetCurrentCell(col, m_gridRow);
+    if (open)
+        m_grid->EditCell();
+}
+
+void LineGrid::MoveAfterEdit(int col, bool open) {
+    m_pendingMove = {col, open};
+}
+
+bool LineGrid::HasGridRow() const {
+    return m_gridRow >= 1 && m_gridRow <= m_grid->RowCount();
+}
+
+void LineGrid::ShowError(const DbError& e) {
+    MessageBox::Error(e);
+}
+
+void LineGrid::ShowError(const std::exception& e) {
+    MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
+}

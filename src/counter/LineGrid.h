@@ -1,0 +1,128 @@
+#pragma once
+
+// One kind of counter line (postal items, bills, bank transfers, goods) on its grid. Each kind
+// is a LineGrid of its own that builds its grid's columns, fills it from a saved transaction,
+// adds a line, recomputes a line and answers the keys typed into its cells.
+//
+// How to write a line kind
+// ------------------------
+//   class ThingLines : public LineGrid {
+//   public:
+//       ThingLines(SGGrid* grid, LineHost& host) : LineGrid(grid, host) {}
+//       void SetupSGGridThing() {            // the columns, after ApplyGridLook()
+//           ApplyGridLook();
+//           AddColumns({{"ThingPK", QStringLiteral("ThingPK"), 0}, ...},
+//                      [this](int n) { Grid()->SetColumnHidden(n, n == 1); });
+//       }
+//   protected:
+//       void UpdateRowData() override;       // recomputes line GridRow(), then Host().CalFee()
+//       void OnKeyTyped(int col, short* code) override;  // per-column key rules
+//   };
+//
+// The edit protocol is wired here, once for every kind:
+// - the recompute hangs on the grid's EditEnded, the one signal every end of an edit gives
+//   (Enter, Tab, a move, the focus leaving, a command's EndEdits): nothing calls it again by
+//   hand, so a line is recomputed exactly once per edit;
+// - GridRow() is the row the last event of the grid was about (the row whose edit ended, the
+//   row a key was typed into, the current row after a move);
+// - a change made through a list column's drop-down reaches OnListChosen before the edit ends,
+//   so the recompute sees the chosen service;
+// - the moves of a line's Enter chain go through MoveTo, at once rather than by queued keys:
+//   keys the clerk typed ahead of the program land in the cell the chain opened.
+// Every handler runs in Guarded: a failing query shows the standard error box and that step
+// does nothing more.
+
+#include "counter/LineHost.h"
+#include "counter/PaymentDraft.h"
+#include "platform/db/DbError.h"
+
+#include <QObject>
+#include <functional>
+#include <initializer_list>
+
+class SGGrid;
+
+class LineGrid : public QObject {
+    Q_OBJECT
+public:
+    LineGrid(SGGrid* grid, LineHost& host);
+
+    SGGrid* Grid() const { return m_grid; }
+    int GridRow() const { return m_gridRow; }
+
+    // Rows as lines (column n at index n - 1) and back.
+    CounterLine LineOf(int row) const;
+    void PutLine(int row, const CounterLine& line);
+    QList<CounterLine> Lines() const;
+    // Replaces every row by these lines (the saved lines of a transaction being corrected).
+    void Fill(const QList<CounterLine>& lines);
+
+    // The counter's commands on this kind of line. The window ends every open edit before it
+    // runs one, so the line the clerk was typing in has been recomputed.
+    virtual void AddLine() = 0;
+    // Opens the current line for correcting; nothing on a row that is no line.
+    virtual void EditLine();
+    // Removes the current line and renews the total.
+    void DeleteLine();
+
+    // Commits an open edit: its EditEnded recomputes the line.
+    void EndEdit();
+
+    // Runs one step; a failing query shows the standard error box and the step does nothing
+    // more. Returns whether the step ran through.
+    template <class F> static bool Guarded(F&& step) {
+        try {
+            step();
+            return true;
+        } catch (const DbError& e) {
+            ShowError(e);
+        } catch (const std::exception& e) {
+            ShowError(e);
+        }
+        return false;
+    }
+
+protected:
+    struct Column {
+        const char* key;
+        QString caption;
+        int widthTwips; // 0 hidden, -1 the grid's default
+    };
+    // The look the counter's grids share; clears the columns and the rows.
+    void ApplyGridLook();
+    // Adds the columns in order (numbers from 1) with their keys, captions and widths, then
+    // gives each column's number to shape, which sets what differs by column.
+    void AddColumns(std::initializer_list<Column> columns, const std::function<void(int)>& shape);
+
+    // Recomputes line GridRow() and the counter's total.
+    virtual void UpdateRowData() {}
+    // A character typed into an open cell of line GridRow(); set *code to 0 to refuse it.
+    virtual void OnKeyTyped(int col, short* code);
+    // A value chosen from column col's list on line GridRow(), before the edit ends.
+    virtual void OnListChosen(int col);
+    // The column the edit command opens.
+    virtual int EditColumn() const { return 0; }
+
+    // Makes column col of line GridRow() current; opened for typing when open is set.
+    void MoveTo(int col, bool open);
+    // The same once the edit under way has ended and its line is recomputed (from a list's
+    // choice, which arrives while its cell is still open).
+    void MoveAfterEdit(int col, bool open);
+    // GridRow() is a line of the grid.
+    bool HasGridRow() const;
+    void SetGridRow(int row) { m_gridRow = row; }
+    LineHost& Host() const { return m_host; }
+
+private:
+    static void ShowError(const DbError& e);
+    static void ShowError(const std::exception& e);
+
+    SGGrid* m_grid;
+    LineHost& m_host;
+    int m_gridRow = 0;
+    struct Move {
+        int col = 0;
+        bool open = false;
+    };
+    Move m_pendingMove;
+};

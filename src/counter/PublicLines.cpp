@@ -1,0 +1,155 @@
+#include "counter/PublicLines.h"
+
+#include "counter/PaymentStore.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/SGGrid.h"
+#include "platform/ui/KeyFilters.h"
+#include "rates/RateCore.h"
+#include "shell/common/modPublicVar.h"
+
+void PublicLines::SetupSGGRidPublic() {
+    SGGrid* g = Grid();
+    ApplyGridLook();
+    AddColumns({{"PublicPK", QStringLiteral("PublicPK"), 0},
+                {"ServiceGroupName", QStringLiteral("กลุ่มประเภทธุรกิจ"), 0},
+                {"ServiceName", QStringLiteral("เลือกค่าบริการ/สินค้า"), 3600},
+                {"PublicNumber", QStringLiteral("หมายเลขผู้ใช้"), 2000},
+                {"PublicOwner", QStringLiteral("ชื่อแทนบัญชีผู้รับเงิน"), 2000},
+                {"PayPublic", QStringLiteral("ยอดเงินที่ต้องชำระ"), 1900},
+                {"FeeCharge", QStringLiteral("ค่าบริการ"), 1900},
+                {"TotalAmount", QStringLiteral("รวมจำนวนเงิน"), -1},
+                {"ServiceFK", QStringLiteral("ServicePK"), 0},
+                {"ServiceDetailFK", QStringLiteral("ServiceDetailPK"), 0},
+                {"ServiceDetailName", QStringLiteral("ServiceDetailName"), 0}},
+               [g](int n) {
+                   const bool hidden = n <= 2 || n >= 9;
+                   g->SetColumnHidden(n, hidden);
+                   g->SetHeadingBold(n, !hidden);
+                   g->SetColumnAlignment(n, n <= 5 ? SGAlign::Left : SGAlign::Right);
+                   g->SetHeadingAlignment(n, n <= 4 ? SGAlign::Left : SGAlign::Right);
+                   g->SetColumnLocked(n, n == 1 || n == 2 || n == 7 || n == 8 || n >= 9);
+               });
+    g->SetColumnDropDown(BillCol::ServiceName, true);
+    g->SetDropDownListWidth(BillCol::ServiceName, 6000);
+    g->SetDropDownVisibleItems(BillCol::ServiceName, 12);
+    g->SetColumnMaxLength(BillCol::PublicNumber, 50);
+    g->SetColumnMaxLength(BillCol::PublicOwner, 100);
+    g->SetColumnMaxLength(BillCol::PayPublic, 9);
+}
+
+void PublicLines::SetupPublicGroup() {
+    Grid()->ClearDropDownItems(BillCol::ServiceName);
+    for (const RateCore::ServiceRow& s : RateCore::BillServices(*MainConnection))
+        Grid()->AddDropDownItem(BillCol::ServiceName, s.serviceDetailName);
+}
+
+void PublicLines::RecordToSGGRidPublic(qint64 transactionPK) {
+    Fill(LoadBillLines(*MainConnection, transactionPK));
+}
+
+QString PublicLines::NumberCaption() const {
+    return Grid()->ColumnCaption(BillCol::PublicNumber);
+}
+
+void PublicLines::AddLine() {
+    if (AddPublicToGrid())
+        AddDataToGridPublic();
+}
+
+bool PublicLines::AddPublicToGrid() {
+    return Host().RequireCustomer();
+}
+
+void PublicLines::AddDataToGridPublic() {
+    if (auto f = VerifyPublicData()) {
+        Host().Refuse(*f);
+        return;
+    }
+    SGGrid* g = Grid();
+    SetGridRow(g->AppendRow());
+    PutLine(GridRow(), NewBillLine(GridRow()));
+    g->setFocus();
+    // The new line's service cell opens with its list.
+    MoveTo(BillCol::ServiceName, true);
+}
+
+void PublicLines::OnListChosen(int col) {
+    if (col != BillCol::ServiceName)
+        return;
+    LookupBillService();
+    SetBillNumberCaption();
+    // On to the number, not opened: the first digit typed opens it.
+    MoveAfterEdit(BillCol::PublicNumber, false);
+}
+
+void PublicLines::LookupBillService() {
+    if (!HasGridRow())
+        return;
+    const int row = GridRow();
+    const auto found =
+        RateCore::FindBillService(*MainConnection, Grid()->CellValue(BillCol::ServiceName, row).toString());
+    if (!found)
+        return; // renamed or removed since the list was filled: the check asks again
+    CounterLine line = LineOf(row);
+    ApplyBillService(
+        line, {found->serviceDetailPK, found->serviceFK, found->serviceDetailName, found->serviceRate});
+    PutLine(row, line);
+}
+
+void PublicLines::SetBillNumberCaption() {
+    if (!HasGridRow())
+        return;
+    const QString kind = Grid()->CellValue(BillCol::ServiceFK, GridRow()).toString().trimmed();
+    if (kind.isEmpty())
+        return;
+    Recordset rs = MainConnection->Query(
+        QStringLiteral("SELECT ServiceTitle FROM tbl_SV_ServiceMain WHERE ServicePK = ?"), {KeyOfCell(kind)});
+    if (!rs.Eof())
+        Grid()->SetColumnCaption(BillCol::PublicNumber, rs.Text(QStringLiteral("ServiceTitle")));
+}
+
+void PublicLines::UpdateRowDataPublic() {
+    if (!HasGridRow())
+        return;
+    CounterLine line = LineOf(GridRow());
+    RecomputeBill(line);
+    PutLine(GridRow(), line);
+    Host().CalFee();
+}
+
+void PublicLines::OnKeyTyped(int col, short* code) {
+    const QString text = Grid()->EditorText();
+    if (*code == 13) {
+        *code = 0;
+        // The edit's end recomputes the line; the amount ends the line's chain.
+        EndEdit();
+        if (col != BillCol::PayPublic)
+            MoveTo(col + 1, true);
+        return;
+    }
+    if (*code == 8)
+        return;
+    switch (col) {
+    case BillCol::ServiceName:
+        *code = 0;
+        break;
+    case BillCol::PublicNumber:
+        if (text.size() >= 50)
+            *code = 0;
+        else
+            DigitKeyOnly(*code);
+        break;
+    case BillCol::PublicOwner:
+        if (text.size() >= 90)
+            *code = 0;
+        break;
+    case BillCol::PayPublic:
+        if (text.size() >= 9)
+            *code = 0;
+        else
+            DecimalTextKeyOnly(*code, text);
+        break;
+    default:
+        break;
+    }
+}
