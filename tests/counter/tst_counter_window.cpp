@@ -24,6 +24,7 @@
 #include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -175,6 +176,41 @@ qint64 Rows(const QString& table) {
     return MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toLongLong();
 }
 
+// A stored value as text: numbers as the shortest decimal ("100", "1525.5"), text as stored.
+QString Stored(const QString& tableColumn) {
+    const QStringList tc = tableColumn.split(u'.');
+    const QVariant v = MainConnection->Scalar(QStringLiteral("SELECT %2 FROM %1").arg(tc.at(0), tc.at(1)));
+    return v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString();
+}
+
+// Inputs delivered back to back: each runs when its turn comes in the event queue, before
+// anything the program queues meanwhile (its own queued keys, deferred calls), as a clerk's keys
+// that arrive faster than the program takes them.
+class AheadEvent : public QEvent {
+public:
+    explicit AheadEvent(std::function<void()> run) : QEvent(QEvent::User), run(std::move(run)) {}
+    std::function<void()> run;
+};
+class AheadRelay : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        static_cast<AheadEvent*>(e)->run();
+        return true;
+    }
+};
+
+// The widget a key reaches: the open list of a drop-down cell, else the focus widget.
+QWidget* KeyTarget() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (auto* list = popup->findChild<QAbstractItemView*>())
+            return list;
+        return popup;
+    }
+    return Focus();
+}
+
 } // namespace
 
 class TestCounterWindow : public QObject {
@@ -194,6 +230,8 @@ private Q_SLOTS:
     void bankLineByKeys();
     void goodsLineByKeys();
     void goodsPickerAndDroppedLines();
+    void keysAtClerkSpeed_data();
+    void keysAtClerkSpeed();
     void realPickers();
     void lineChecksBeforeAdding();
     void postalLinesThroughTheDialogContract();
@@ -218,6 +256,7 @@ private:
     SGGrid* Grid(const QString& name) { return Find<SGGrid>(name); }
     QString Total() { return Find<QLineEdit>(QStringLiteral("txtTotalAmount"))->text(); }
     void ChooseFromList(SGGrid* grid, const QString& text);
+    void Input(const QString& input, int pace);
     void AddBill(const QString& service, const QString& number, const QString& owner, const QString& amount);
     void AddGoods(const QString& code, const QString& quantity);
     QStringList PostRow(const QString& total, const QString& addressTo = {});
@@ -271,6 +310,104 @@ void TestCounterWindow::ChooseFromList(SGGrid* grid, const QString& text) {
     cb->hidePopup();
     cb->setCurrentIndex(i);
     emit cb->activated(i);
+    Flush();
+}
+
+// The clerk's input: keys as SendKeys writes them ("{F2}", "{ENTER}", "{DOWN}", "{F8}", typed
+// characters, Thai ones included), the add commands "{POST}", "{BILL}", "{BANK}", "{GOODS}", a
+// click on an entry of the open drop-down list "{CHOOSE text}", a click on column n of the
+// current line "{CLICK n}" and a click on the pay button "{PAY}". pace < 0: each input is taken
+// before the next is given; otherwise the inputs between two clicks arrive back to back, and
+// after each click the clerk waits pace ms.
+void TestCounterWindow::Input(const QString& input, int pace) {
+    static const QHash<QString, int> keys = {{QStringLiteral("F2"), Qt::Key_F2},
+                                             {QStringLiteral("F8"), Qt::Key_F8},
+                                             {QStringLiteral("ENTER"), Qt::Key_Return},
+                                             {QStringLiteral("DOWN"), Qt::Key_Down},
+                                             {QStringLiteral("ESC"), Qt::Key_Escape}};
+    static const QHash<QString, int> commands = {{QStringLiteral("POST"), frmPaymentMain::ID_POST},
+                                                 {QStringLiteral("BILL"), frmPaymentMain::ID_BILL},
+                                                 {QStringLiteral("BANK"), frmPaymentMain::ID_BANK},
+                                                 {QStringLiteral("GOODS"), frmPaymentMain::ID_GOODS}};
+    AheadRelay relay;
+    auto give = [&](std::function<void()> run, bool click) {
+        if (pace < 0) {
+            run();
+            Flush();
+            return;
+        }
+        if (click) {
+            Flush(); // what came before the click has been taken
+            // A click brings the window forward; the offscreen platform leaves it inactive after
+            // a drop-down list closed in the middle of a stretch of keys.
+            if (!m_w->isActiveWindow()) {
+                m_w->activateWindow();
+                (void)QTest::qWaitForWindowActive(m_w);
+            }
+            run();
+            QTest::qWait(pace);
+            return;
+        }
+        QCoreApplication::postEvent(&relay, new AheadEvent(std::move(run)));
+    };
+    for (int i = 0; i < input.size(); ++i) {
+        if (input.at(i) != u'{') {
+            const QChar ch = input.at(i);
+            give(
+                [ch] {
+                    QKeyEvent press(QEvent::KeyPress,
+                                    ch.unicode() < 128 ? QKeySequence(ch)[0].key() : Qt::Key_unknown,
+                                    Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(KeyTarget(), &press);
+                    QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
+                    QApplication::sendEvent(KeyTarget(), &release);
+                },
+                false);
+            continue;
+        }
+        const int end = input.indexOf(u'}', i);
+        const QString token = input.mid(i + 1, end - i - 1);
+        i = end;
+        const QString name = token.section(u' ', 0, 0);
+        const QString arg = token.section(u' ', 1);
+        if (keys.contains(name)) {
+            const int key = keys.value(name);
+            give([key] { QTest::keyClick(KeyTarget(), Qt::Key(key)); }, false);
+        } else if (commands.contains(name)) {
+            const int id = commands.value(name);
+            give([this, id] { TriggerCommand(m_w, id); }, false);
+        } else if (name == QLatin1String("CHOOSE")) {
+            give(
+                [this, arg] {
+                    // The open cell's list (a list just closed is hidden until it goes).
+                    QComboBox* cb = nullptr;
+                    for (QComboBox* c : m_w->findChildren<QComboBox*>(QStringLiteral("SGGridDropDown")))
+                        cb = c->isVisible() ? c : cb;
+                    QVERIFY2(cb, qPrintable(arg));
+                    const int at = cb->findText(arg);
+                    QVERIFY2(at >= 0, qPrintable(arg));
+                    cb->hidePopup();
+                    cb->setCurrentIndex(at);
+                    emit cb->activated(at);
+                },
+                false);
+        } else if (name == QLatin1String("CLICK")) {
+            const int col = arg.toInt();
+            give(
+                [this, col] {
+                    auto* tabs = Find<QTabWidget>(QStringLiteral("tabData"));
+                    SGGrid* grid = tabs->currentWidget()->findChild<SGGrid*>();
+                    const QRect cell = grid->CellRect(col, std::max(1, grid->CurrentRow()));
+                    QTest::mouseClick(grid->Viewport(), Qt::LeftButton, {}, cell.center());
+                },
+                true);
+        } else if (name == QLatin1String("PAY")) {
+            give([this] { QTest::mouseClick(Find<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton); },
+                 true);
+        } else {
+            QFAIL(qPrintable(token));
+        }
+    }
     Flush();
 }
 
@@ -636,6 +773,151 @@ void TestCounterWindow::goodsPickerAndDroppedLines() {
     Find<QPushButton>(QStringLiteral("cmdDelete"))->click();
     Flush();
     QCOMPARE(Total(), QStringLiteral("1,250.00"));
+}
+
+void TestCounterWindow::keysAtClerkSpeed_data() {
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("pace");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QStringList>("cells"); // "column=text" of line 1, when the tender opens
+    QTest::addColumn<QString>("total");     // the total shown then
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("stored"); // "table.column=value" after the save; none: no save
+    struct Case {
+        const char* name;
+        QString input;
+        QString grid;
+        QStringList cells;
+        QString total;
+        QStringList messages;
+        QStringList stored;
+    };
+    const QList<Case> cases = {
+        {"bill amount still open at F8",
+         QStringLiteral("{BILL}{CHOOSE การประปานครหลวง}555{ENTER}สมชาย{ENTER}100{F8}"),
+         QStringLiteral("SGGridPublic"),
+         {QStringLiteral("4=555"), QStringLiteral("5=สมชาย"), QStringLiteral("6=100.00"),
+          QStringLiteral("8=110.00")},
+         QStringLiteral("110.00"),
+         {},
+         {QStringLiteral("tbl_SV_PaymentPublic.PublicNumber=555"),
+          QStringLiteral("tbl_SV_PaymentPublic.PayPublic=100"),
+          QStringLiteral("tbl_SV_PaymentPublic.TotalAmount=110")}},
+        {"bill amount corrected after a click",
+         QStringLiteral("{BILL}{CHOOSE การไฟฟ้านครหลวง}777{ENTER}{ENTER}450{ENTER}{CLICK "
+                        "5}นางสาวใจดี{ENTER}300{ENTER}{F8}"),
+         QStringLiteral("SGGridPublic"),
+         {QStringLiteral("5=นางสาวใจดี"), QStringLiteral("6=300.00"), QStringLiteral("8=310.00")},
+         QStringLiteral("310.00"),
+         {},
+         {QStringLiteral("tbl_SV_PaymentPublic.PublicOwner=นางสาวใจดี"),
+          QStringLiteral("tbl_SV_PaymentPublic.PayPublic=300")}},
+        {"bank type chosen by Enter, number typed at once, amount open at F8",
+         QStringLiteral(
+             "{BANK}{CHOOSE ธนาคารกรุงเทพ}{F2}{DOWN}{ENTER}1234567890{ENTER}สมหญิง{ENTER}สีลม{ENTER}1500{F8}"),
+         QStringLiteral("SGGridBank"),
+         {QStringLiteral("3=กระแสรายวัน"), QStringLiteral("4=1234567890"), QStringLiteral("7=1500.00"),
+          QStringLiteral("8=25"), QStringLiteral("9=1,525.00")},
+         QStringLiteral("1,525.00"),
+         {},
+         {QStringLiteral("tbl_SV_PaymentBank.BankNumber=1234567890"),
+          QStringLiteral("tbl_SV_PaymentBank.BankDetailFK=2"),
+          QStringLiteral("tbl_SV_PaymentBank.PayBank=1500"),
+          QStringLiteral("tbl_SV_PaymentBank.TotalAmount=1525")}},
+        {"bank type by a click, amount open when the pay button is clicked",
+         QStringLiteral("{BANK}{CHOOSE ธนาคารกรุงเทพ}{F2}{CHOOSE ออมทรัพย์}55{ENTER}{ENTER}{ENTER}800{PAY}"),
+         QStringLiteral("SGGridBank"),
+         {QStringLiteral("4=55"), QStringLiteral("7=800.00"), QStringLiteral("9=825.00")},
+         QStringLiteral("825.00"),
+         {},
+         {QStringLiteral("tbl_SV_PaymentBank.BankDetailFK=1"),
+          QStringLiteral("tbl_SV_PaymentBank.PayBank=800")}},
+        {"goods quantity 00 is 0, refused by the pay",
+         QStringLiteral("{GOODS}G001{ENTER}00{ENTER}{F8}"),
+         QStringLiteral("SGGridProduct"),
+         {QStringLiteral("6=0"), QStringLiteral("7=0.00")},
+         QStringLiteral("0.00"),
+         {QStringLiteral("กรุณาป้อนจำนวนสินค้าให้เรียบร้อยก่อนในรายการที่ 1")},
+         {}},
+        {"goods quantity still open at F8",
+         QStringLiteral("{GOODS}G002{ENTER}2{F8}"),
+         QStringLiteral("SGGridProduct"),
+         {QStringLiteral("6=2"), QStringLiteral("7=2,500.00")},
+         QStringLiteral("2,500.00"),
+         {},
+         {QStringLiteral("tbl_SV_Product.Quantity=2"), QStringLiteral("tbl_SV_Product.TotalAmount=2500")}},
+        {"postal line takes no typing",
+         QStringLiteral("{POST}12{ENTER}{F8}"),
+         QStringLiteral("SGGridPost"),
+         {QStringLiteral("4=20.00"), QStringLiteral("7=18.00")},
+         QStringLiteral("18.00"),
+         {},
+         {QStringLiteral("tbl_SV_PaymentPost.TotalAmount=18")}},
+    };
+    for (const Case& c : cases) {
+        // Each input taken in turn, then back to back; a click is followed by waits of 0 to 300 ms.
+        QList<int> paces = {-1, 0};
+        if (c.input.contains(QLatin1String("{CLICK")) || c.input.contains(QLatin1String("{PAY}")))
+            paces << 100 << 200 << 300;
+        for (int pace : paces)
+            QTest::addRow("%s, %s", c.name,
+                          pace < 0 ? "each taken" : qPrintable(QStringLiteral("ahead %1 ms").arg(pace)))
+                << c.input << pace << c.grid << c.cells << c.total << c.messages << c.stored;
+    }
+}
+
+void TestCounterWindow::keysAtClerkSpeed() {
+    QFETCH(QString, input);
+    QFETCH(int, pace);
+    QFETCH(QString, grid);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, total);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, stored);
+    QVERIFY(Open());
+    g.postRow = PostRow(QStringLiteral("18.00"));
+    // What the clerk sees when the tender opens (or at the end, when it never opens).
+    QStringList seenCells;
+    QString seenTotal;
+    auto look = [&] {
+        SGGrid* lines = Grid(grid);
+        seenCells.clear();
+        for (const QString& c : std::as_const(cells)) {
+            const int col = c.section(u'=', 0, 0).toInt();
+            seenCells << QStringLiteral("%1=%2").arg(col).arg(lines->RowCount() ? lines->CellText(col, 1)
+                                                                                : QString());
+        }
+        seenTotal = Total();
+    };
+    g.duringTender = look;
+    Input(input, pace);
+    if (g.tenders == 0 && m_w)
+        look();
+
+    QCOMPARE(seenCells, cells);
+    QCOMPARE(seenTotal, total);
+    QCOMPARE(Messages(), messages);
+    QCOMPARE(g.tenders, stored.isEmpty() ? 0 : 1);
+    if (stored.isEmpty()) {
+        QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(0));
+        return;
+    }
+    for (const QString& sv : std::as_const(stored))
+        QCOMPARE(sv.section(u'=', 0, 0) + u'=' + Stored(sv.section(u'=', 0, 0)), sv);
+    // The tender asked what was shown, and the save stored it as the header's total and as the
+    // sum of its lines.
+    const Currency header = Currency::FromDouble(
+        MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_Payment")).toDouble());
+    const Currency lines = Currency::FromDouble(
+        MainConnection
+            ->Scalar(QStringLiteral("SELECT (SELECT COALESCE(SUM(TotalAmount), 0) FROM tbl_SV_PaymentPost) + "
+                                    "(SELECT COALESCE(SUM(TotalAmount), 0) FROM tbl_SV_PaymentPublic) + "
+                                    "(SELECT COALESCE(SUM(TotalAmount), 0) FROM tbl_SV_PaymentBank) + "
+                                    "(SELECT COALESCE(SUM(TotalAmount), 0) FROM tbl_SV_Product)"))
+            .toDouble());
+    QCOMPARE(g.tenderTotal, total);
+    QCOMPARE(header.Format(), total);
+    QCOMPARE(lines.Format(), total);
 }
 
 void TestCounterWindow::realPickers() {
@@ -1118,8 +1400,9 @@ void TestCounterWindow::newUserRoundTrip() {
     QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(1));
     QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PayPublic FROM tbl_SV_PaymentPublic")).toDouble(),
              500.0);
-    QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_PaymentPublic")).toDouble(),
-             510.0);
+    QCOMPARE(
+        MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_PaymentPublic")).toDouble(),
+        510.0);
     QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT PostID FROM tbl_SV_PaymentPost")).toString(),
              QStringLiteral("RR123456789TH"));
 }
