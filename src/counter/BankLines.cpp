@@ -68,15 +68,7 @@ bool BankLines::AddBankToGrid() {
 }
 
 void BankLines::AddDataToGridBank() {
-    if (auto f = VerifyBankData()) {
-        Host().Refuse(*f);
-        return;
-    }
-    SGGrid* g = Grid();
-    SetGridRow(g->AppendRow());
-    PutLine(GridRow(), NewBankLine(GridRow()));
-    g->setFocus();
-    MoveTo(BankCol::BankName, true);
+    AppendLine(VerifyBankData(), NewBankLine(Grid()->RowCount() + 1), BankCol::BankName);
 }
 
 void BankLines::OnListChosen(int col) {
@@ -90,36 +82,21 @@ void BankLines::OnListChosen(int col) {
 }
 
 void BankLines::LookupBankService() {
-    if (!HasGridRow())
-        return;
-    const int row = GridRow();
-    const auto found =
-        RateCore::FindBank(*MainConnection, Grid()->CellValue(BankCol::BankName, row).toString());
-    if (!found)
-        return;
-    CounterLine line = LineOf(row);
-    ApplyBankService(
-        line, {found->serviceDetailPK, found->serviceFK, found->serviceDetailName, found->serviceRate});
-    PutLine(row, line);
+    if (HasGridRow())
+        ApplyService(RateCore::FindBank(*MainConnection, Grid()->CellText(BankCol::BankName, GridRow())),
+                     ApplyBankService);
 }
 
 void BankLines::UpdateRowDataBank() {
-    if (!HasGridRow())
-        return;
-    CounterLine line = LineOf(GridRow());
-    RecomputeBank(line);
-    PutLine(GridRow(), line);
-    Host().CalFee();
+    if (RewriteLine(RecomputeBank))
+        Host().CalFee();
 }
 
 void BankLines::OnKeyTyped(int col, short* code) {
     const QString text = Grid()->EditorText();
     if (*code == 13) {
-        *code = 0;
-        // The edit's end recomputes the line; the amount and the fee end the line's chain.
-        EndEdit();
-        if (col < BankCol::PayBank)
-            MoveTo(col + 1, true);
+        // The amount and the fee end the line's chain.
+        EnterTo(code, col < BankCol::PayBank ? col + 1 : 0);
         return;
     }
     if (*code == 8)

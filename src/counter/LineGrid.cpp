@@ -125,6 +125,45 @@ void LineGrid::OnKeyTyped(int, short*) {}
 
 void LineGrid::OnListChosen(int) {}
 
+void LineGrid::AppendLine(const std::optional<CheckFailure>& refusal, const CounterLine& newLine,
+                          int firstCol) {
+    if (refusal) {
+        m_host.Refuse(*refusal);
+        return;
+    }
+    m_gridRow = m_grid->AppendRow();
+    PutLine(m_gridRow, newLine);
+    m_grid->setFocus();
+    MoveTo(firstCol, true);
+}
+
+bool LineGrid::RewriteLine(const std::function<void(CounterLine&)>& rule) {
+    if (!HasGridRow())
+        return false;
+    CounterLine line = LineOf(m_gridRow);
+    rule(line);
+    PutLine(m_gridRow, line);
+    return true;
+}
+
+void LineGrid::ApplyService(const std::optional<RateCore::ServiceRow>& found,
+                            void (*apply)(CounterLine&, const ServiceChoice&)) {
+    if (found)
+        RewriteLine([&](CounterLine& line) {
+            apply(line,
+                  {found->serviceDetailPK, found->serviceFK, found->serviceDetailName, found->serviceRate});
+        });
+}
+
+void LineGrid::EnterTo(short* code, int next) {
+    *code = 0;
+    const int row = m_gridRow;
+    m_grid->EndEdit();
+    m_gridRow = row;
+    if (next > 0)
+        MoveTo(next, true);
+}
+
 void LineGrid::MoveTo(int col, bool open) {
     if (!HasGridRow())
         return;

@@ -35,6 +35,7 @@
 #include "counter/LineHost.h"
 #include "counter/PaymentDraft.h"
 #include "platform/db/DbError.h"
+#include "rates/RateCore.h"
 
 #include <QObject>
 #include <functional>
@@ -103,6 +104,18 @@ protected:
     // The column the edit command opens.
     virtual int EditColumn() const { return 0; }
 
+    // Appends newLine and opens its column firstCol for typing when the present lines pass
+    // their check (no refusal); else shows the refusal and adds nothing.
+    void AppendLine(const std::optional<CheckFailure>& refusal, const CounterLine& newLine, int firstCol);
+    // Rewrites line GridRow() by rule; false when there is no such line.
+    bool RewriteLine(const std::function<void(CounterLine&)>& rule);
+    // A service or bank found by its name into line GridRow() by apply; nothing when none was
+    // found (renamed or removed since the list was filled: the line's check asks again).
+    void ApplyService(const std::optional<RateCore::ServiceRow>& found,
+                      void (*apply)(CounterLine&, const ServiceChoice&));
+    // Enter in an open cell: the cell is kept, the edit ends (and recomputes the line) and
+    // column next opens; next 0 ends the line's chain there.
+    void EnterTo(short* code, int next);
     // Makes column col of line GridRow() current; opened for typing when open is set.
     void MoveTo(int col, bool open);
     // The same once the edit under way has ended and its line is recomputed (from a list's

@@ -55,15 +55,7 @@ QVariantList ProductLines::ProductKeys() const {
 }
 
 void ProductLines::AddDataToGridProduct() {
-    if (auto f = VerifyProductData()) {
-        Host().Refuse(*f);
-        return;
-    }
-    SGGrid* g = Grid();
-    SetGridRow(g->AppendRow());
-    PutLine(GridRow(), NewGoodsLine());
-    g->setFocus();
-    MoveTo(GoodsCol::ProductID, true);
+    AppendLine(VerifyProductData(), NewGoodsLine(), GoodsCol::ProductID);
 }
 
 bool ProductLines::AddProductToGrid() {
@@ -124,11 +116,9 @@ void ProductLines::SearchProductFromGrid() {
 }
 
 void ProductLines::UpdateRowDataProduct() {
-    if (!HasGridRow())
+    bool atLeastOne = true;
+    if (!RewriteLine([&atLeastOne](CounterLine& line) { atLeastOne = RecomputeGoods(line); }))
         return;
-    CounterLine line = LineOf(GridRow());
-    const bool atLeastOne = RecomputeGoods(line);
-    PutLine(GridRow(), line);
     if (!atLeastOne)
         MessageBox::Show(QStringLiteral("ต้องขายสินค้าอย่างน้อย 1 ชิ้น."), QStringLiteral("รายงานความผิดพลาด"),
                          MsgIcon::Warning);
@@ -144,13 +134,10 @@ void ProductLines::DropEmptyGoodsLine(int row) {
 }
 
 void ProductLines::OnKeyTyped(int col, short* code) {
-    const int row = GridRow();
     if (col == GoodsCol::ProductID) {
         if (*code != 13 || Grid()->EditorText().isEmpty())
             return;
-        *code = 0;
-        EndEdit();
-        SetGridRow(row);
+        EnterTo(code, 0);
         bool found = false;
         Guarded([this, &found] { found = AddProductToGrid(); });
         AfterLookUp(found);
@@ -158,10 +145,8 @@ void ProductLines::OnKeyTyped(int col, short* code) {
     }
     if (col == GoodsCol::Quantity) {
         if (*code == 13) {
-            *code = 0;
-            // The edit's end recomputes the line, once.
-            EndEdit();
-            SetGridRow(row);
+            // The edit's end recomputes the line, once; back to the code, not opened.
+            EnterTo(code, 0);
             MoveTo(GoodsCol::ProductID, false);
             return;
         }

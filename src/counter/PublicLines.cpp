@@ -61,16 +61,8 @@ bool PublicLines::AddPublicToGrid() {
 }
 
 void PublicLines::AddDataToGridPublic() {
-    if (auto f = VerifyPublicData()) {
-        Host().Refuse(*f);
-        return;
-    }
-    SGGrid* g = Grid();
-    SetGridRow(g->AppendRow());
-    PutLine(GridRow(), NewBillLine(GridRow()));
-    g->setFocus();
     // The new line's service cell opens with its list.
-    MoveTo(BillCol::ServiceName, true);
+    AppendLine(VerifyPublicData(), NewBillLine(Grid()->RowCount() + 1), BillCol::ServiceName);
 }
 
 void PublicLines::OnListChosen(int col) {
@@ -83,17 +75,10 @@ void PublicLines::OnListChosen(int col) {
 }
 
 void PublicLines::LookupBillService() {
-    if (!HasGridRow())
-        return;
-    const int row = GridRow();
-    const auto found =
-        RateCore::FindBillService(*MainConnection, Grid()->CellValue(BillCol::ServiceName, row).toString());
-    if (!found)
-        return; // renamed or removed since the list was filled: the check asks again
-    CounterLine line = LineOf(row);
-    ApplyBillService(
-        line, {found->serviceDetailPK, found->serviceFK, found->serviceDetailName, found->serviceRate});
-    PutLine(row, line);
+    if (HasGridRow())
+        ApplyService(
+            RateCore::FindBillService(*MainConnection, Grid()->CellText(BillCol::ServiceName, GridRow())),
+            ApplyBillService);
 }
 
 void PublicLines::SetBillNumberCaption() {
@@ -109,22 +94,14 @@ void PublicLines::SetBillNumberCaption() {
 }
 
 void PublicLines::UpdateRowDataPublic() {
-    if (!HasGridRow())
-        return;
-    CounterLine line = LineOf(GridRow());
-    RecomputeBill(line);
-    PutLine(GridRow(), line);
-    Host().CalFee();
+    if (RewriteLine(RecomputeBill))
+        Host().CalFee();
 }
 
 void PublicLines::OnKeyTyped(int col, short* code) {
     const QString text = Grid()->EditorText();
     if (*code == 13) {
-        *code = 0;
-        // The edit's end recomputes the line; the amount ends the line's chain.
-        EndEdit();
-        if (col != BillCol::PayPublic)
-            MoveTo(col + 1, true);
+        EnterTo(code, col == BillCol::PayPublic ? 0 : col + 1);
         return;
     }
     if (*code == 8)

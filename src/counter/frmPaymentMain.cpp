@@ -16,7 +16,6 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
-#include "rates/RateCore.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
@@ -56,6 +55,14 @@ bool IsEnter(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
+QFont Tahoma(qreal points, bool bold = false) {
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPointSizeF(points);
+    if (bold)
+        f.setBold(true);
+    return f;
+}
+
 template <class F> bool Guarded(F&& step) {
     return LineGrid::Guarded(std::forward<F>(step));
 }
@@ -65,9 +72,7 @@ template <class F> bool Guarded(F&& step) {
 frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmPaymentMain"));
     setWindowFlag(Qt::FramelessWindowHint, true);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPointSize(9);
-    setFont(f);
+    setFont(Tahoma(9));
     resize(TwipsSize(11880, 7935));
     move(0, 0);
 
@@ -177,17 +182,11 @@ PaymentDraft frmPaymentMain::Draft() const {
 // ---------------------------------------------------------------- controls
 
 void frmPaymentMain::BuildControls() {
-    QFont bold9(QStringLiteral("Tahoma"));
-    bold9.setPointSize(9);
-    bold9.setBold(true);
-    QFont bold975 = bold9;
-    bold975.setPointSizeF(9.75);
-
+    const QFont bold9 = Tahoma(9, true);
+    const QFont bold975 = Tahoma(9.75, true);
     fraHead = new QGroupBox(QStringLiteral(" ข้อมูลลูกค้า/สมาชิก "), this);
     fraHead->setObjectName(QStringLiteral("fraHead"));
-    QFont f825(QStringLiteral("Tahoma"));
-    f825.setPointSizeF(8.25);
-    fraHead->setFont(f825);
+    fraHead->setFont(Tahoma(8.25));
 
     auto label = [&](const QString& text, int left, int top, int width) {
         auto* l = new QLabel(text, fraHead);
@@ -238,19 +237,14 @@ void frmPaymentMain::BuildControls() {
     label(QStringLiteral("ติดต่อ"), 4080, 1050, 600);
     txtTelephone = box(QStringLiteral("txtTelephone"), 4710, 990, 2715, 360);
     txtTelephone->setMaxLength(70);
-    QFont f975(QStringLiteral("Tahoma"));
-    f975.setPointSizeF(9.75);
-    txtTelephone->setFont(f975);
+    txtTelephone->setFont(Tahoma(9.75));
 
     txtTotalAmount = box(QStringLiteral("txtTotalAmount"), 8520, 150, 4425, 1170);
     txtTotalAmount->setReadOnly(true);
     txtTotalAmount->setMaxLength(150);
     txtTotalAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtTotalAmount->setFocusPolicy(Qt::NoFocus);
-    QFont big(QStringLiteral("Tahoma"));
-    big.setPointSize(42);
-    big.setBold(true);
-    txtTotalAmount->setFont(big);
+    txtTotalAmount->setFont(Tahoma(42, true));
     txtTotalAmount->setStyleSheet(
         QStringLiteral("QLineEdit#txtTotalAmount { background: rgb(192, 192, 192); }"));
 
@@ -283,9 +277,7 @@ void frmPaymentMain::BuildControls() {
     auto button = [this](const QString& name, const QString& caption, int id) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
-        QFont bf(QStringLiteral("Tahoma"));
-        bf.setPointSizeF(8.25);
-        b->setFont(bf);
+        b->setFont(Tahoma(8.25));
         b->resize(TwipsSize(1755, 555));
         b->setCursor(Qt::PointingHandCursor);
         connect(b, &QPushButton::clicked, this, [this, id] { Execute(id); });
@@ -296,13 +288,10 @@ void frmPaymentMain::BuildControls() {
     cmdPrintEnvelop = button(QStringLiteral("cmdPrintEnvelop"), QStringLiteral("&พิมพ์ซองจดหมาย"), ID_ENVELOPE);
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&ชำระเงิน-บันทึก F8"), ID_PAY);
 
-    setTabOrder(txtPaymentID, txtCustomerID);
-    setTabOrder(txtCustomerID, cmdCustomerName);
-    setTabOrder(cmdCustomerName, txtCustomerName);
-    setTabOrder(txtCustomerName, dtpDatePayment);
-    setTabOrder(dtpDatePayment, txtTelephone);
-    setTabOrder(txtTelephone, chkAutoCode);
-    setTabOrder(chkAutoCode, tabData);
+    const QList<QWidget*> order = {txtPaymentID,   txtCustomerID, cmdCustomerName, txtCustomerName,
+                                   dtpDatePayment, txtTelephone,  chkAutoCode,     tabData};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void frmPaymentMain::CreateToolBars() {
@@ -400,15 +389,23 @@ bool frmPaymentMain::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool frmPaymentMain::PreviewKey(QKeyEvent* e) {
-    QWidget* w = QApplication::focusWidget();
     if (e->key() == Qt::Key_F8) {
         if (!e->isAutoRepeat())
             Execute(ID_PAY);
         return true;
     }
+    QWidget* w = QApplication::focusWidget();
     if (!w)
         return false;
     const int key = e->key();
+    // The keys of a header field that move the focus on (as Tab) or back (as Shift+Tab).
+    auto move = [key](std::initializer_list<int> on, std::initializer_list<int> back) {
+        const bool forward = std::find(on.begin(), on.end(), key) != on.end();
+        if (!forward && std::find(back.begin(), back.end(), key) == back.end())
+            return false;
+        SendKeys(forward ? QStringLiteral("{TAB}") : QStringLiteral("+{TAB}"));
+        return true;
+    };
     if (w == txtCustomerID) {
         if (IsEnter(e)) {
             bool found = false;
@@ -417,46 +414,15 @@ bool frmPaymentMain::PreviewKey(QKeyEvent* e) {
                 txtCustomerID->setFocus();
             return true;
         }
-        if (key == Qt::Key_Down) {
-            SendKeys(QStringLiteral("{TAB}"));
-            return true;
-        }
-        if (key == Qt::Key_Up) {
-            SendKeys(QStringLiteral("+{TAB}"));
-            return true;
-        }
-        return ApplyKeyFilter(e, CodeKeyOnly);
+        return move({Qt::Key_Down}, {Qt::Key_Up}) || ApplyKeyFilter(e, CodeKeyOnly);
     }
-    if (w == txtCustomerName || w == txtTelephone) {
-        if (IsEnter(e) || key == Qt::Key_Down) {
-            SendKeys(QStringLiteral("{TAB}"));
-            return true;
-        }
-        if (key == Qt::Key_Up) {
-            SendKeys(QStringLiteral("+{TAB}"));
-            return true;
-        }
-        return false;
-    }
-    if (w == chkAutoCode) {
-        if (key == Qt::Key_Right || key == Qt::Key_Down) {
-            SendKeys(QStringLiteral("{TAB}"));
-            return true;
-        }
-        if (key == Qt::Key_Left || key == Qt::Key_Up) {
-            SendKeys(QStringLiteral("+{TAB}"));
-            return true;
-        }
-        return false;
-    }
-    if (w == dtpDatePayment || dtpDatePayment->isAncestorOf(w)) {
-        if (IsEnter(e)) {
-            SendKeys(QStringLiteral("{TAB}"));
-            return true;
-        }
-        // The date changes only through the picker's arrows and calendar.
-        return KeyEventCode(e) != 0;
-    }
+    if (w == txtCustomerName || w == txtTelephone)
+        return move({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down}, {Qt::Key_Up});
+    if (w == chkAutoCode)
+        return move({Qt::Key_Right, Qt::Key_Down}, {Qt::Key_Left, Qt::Key_Up});
+    // The date changes only through the picker's arrows and calendar.
+    if (w == dtpDatePayment || dtpDatePayment->isAncestorOf(w))
+        return move({Qt::Key_Return, Qt::Key_Enter}, {}) || KeyEventCode(e) != 0;
     return false;
 }
 
@@ -641,15 +607,8 @@ void frmPaymentMain::SaveData() {
     context.Time = Clock::Time();
     context.PaymentFormat = m_paymentIDFormat;
     SaveOutcome out;
-    try {
-        out = ::SaveData(*MainConnection, Draft(), context);
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
+    if (!Guarded([&] { out = ::SaveData(*MainConnection, Draft(), context); }))
         return;
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-        return;
-    }
     if (out.Refused) {
         Refuse(*out.Refused);
         return;
