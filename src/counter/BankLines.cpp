@@ -40,6 +40,11 @@ void BankLines::SetupSGGRidBank() {
     g->SetColumnMaxLength(BankCol::PayBank, 9);
 }
 
+void BankLines::FillLists() {
+    Guarded([this] { SetupBankList(); });
+    Guarded([this] { SetupBankDetail(); });
+}
+
 void BankLines::SetupBankList() {
     Grid()->ClearDropDownItems(BankCol::BankName);
     for (const RateCore::ServiceRow& s : RateCore::BankServices(*MainConnection))
@@ -72,13 +77,17 @@ void BankLines::AddDataToGridBank() {
 }
 
 void BankLines::OnListChosen(int col) {
-    if (col == BankCol::BankName) {
+    if (col == BankCol::BankName)
         LookupBankService();
-        MoveAfterEdit(BankCol::BankDetailName, false);
-    } else if (col == BankCol::BankDetailName) {
-        // As Enter in the cell would: the account number opens for the digits that follow.
-        MoveAfterEdit(BankCol::BankNumber, true);
-    }
+}
+
+void BankLines::MoveOnFromList(int col) {
+    // From the bank to the account type, not opened; from the type, as Enter in its cell goes,
+    // the account number opens for the digits that follow.
+    if (col == BankCol::BankName)
+        MoveTo(BankCol::BankDetailName, false);
+    else
+        MoveTo(BankCol::BankNumber, true);
 }
 
 void BankLines::LookupBankService() {

@@ -15,6 +15,9 @@ public:
     void SetupBankList();
     void SetupBankDetail();
     void RecordToSGGRidBank(qint64 transactionPK);
+    void Setup() override { SetupSGGRidBank(); }
+    void FillLists() override;
+    void Load(qint64 transactionPK) override { RecordToSGGRidBank(transactionPK); }
     void AddLine() override;
     std::optional<CheckFailure> VerifyBankData() const { return ::VerifyBankData(Lines()); }
 
@@ -22,6 +25,7 @@ protected:
     void UpdateRowData() override { UpdateRowDataBank(); }
     void OnKeyTyped(int col, short* code) override;
     void OnListChosen(int col) override;
+    void MoveOnFromList(int col) override;
     int EditColumn() const override { return BankCol::BankOwner; }
 
 private:

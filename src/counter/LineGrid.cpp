@@ -13,17 +13,24 @@ LineGrid::LineGrid(SGGrid* grid, LineHost& host) : QObject(grid), m_grid(grid), 
     });
     connect(grid, &SGGrid::CellChanged, this, [this](int row, int col) {
         m_gridRow = row;
-        if (m_grid->IsColumnDropDown(col))
-            Guarded([&] { OnListChosen(col); });
+        if (!m_grid->IsColumnDropDown(col))
+            return;
+        m_chosenColumn = col;
+        Guarded([&] { OnListChosen(col); });
     });
     connect(grid, &SGGrid::EditEnded, this, [this](int row, int) {
         m_gridRow = row;
-        const Move move = std::exchange(m_pendingMove, Move());
+        const int chosen = std::exchange(m_chosenColumn, 0);
         if (!HasGridRow())
             return;
         Guarded([this] { UpdateRowData(); });
-        if (move.col > 0)
-            MoveTo(move.col, move.open);
+        if (chosen > 0)
+            MoveOnFromList(chosen);
+    });
+    connect(grid, &SGGrid::EnterPressed, this, [this](int row, int col) {
+        m_gridRow = row;
+        if (HasGridRow() && m_grid->IsColumnDropDown(col))
+            MoveOnFromList(col);
     });
 }
 
@@ -125,6 +132,8 @@ void LineGrid::OnKeyTyped(int, short*) {}
 
 void LineGrid::OnListChosen(int) {}
 
+void LineGrid::MoveOnFromList(int) {}
+
 void LineGrid::AppendLine(const std::optional<CheckFailure>& refusal, const CounterLine& newLine,
                           int firstCol) {
     if (refusal) {
@@ -170,10 +179,6 @@ void LineGrid::MoveTo(int col, bool open) {
     m_grid->SetCurrentCell(col, m_gridRow);
     if (open)
         m_grid->EditCell();
-}
-
-void LineGrid::MoveAfterEdit(int col, bool open) {
-    m_pendingMove = {col, open};
 }
 
 bool LineGrid::HasGridRow() const {

@@ -26,7 +26,9 @@
 // - GridRow() is the row the last event of the grid was about (the row whose edit ended, the
 //   row a key was typed into, the current row after a move);
 // - a change made through a list column's drop-down reaches OnListChosen before the edit ends,
-//   so the recompute sees the chosen service;
+//   so the recompute sees the chosen service; once the line is recomputed, MoveOnFromList goes
+//   on along the line. A choice that keeps the cell's value, and Enter on a closed list cell,
+//   reach the grid's Enter (EnterPressed) and go on the same way;
 // - the moves of a line's Enter chain go through MoveTo, at once rather than by queued keys:
 //   keys the clerk typed ahead of the program land in the cell the chain opened.
 // Every handler runs in Guarded: a failing query shows the standard error box and that step
@@ -57,6 +59,14 @@ public:
     QList<CounterLine> Lines() const;
     // Replaces every row by these lines (the saved lines of a transaction being corrected).
     void Fill(const QList<CounterLine>& lines);
+
+    // Builds the grid's columns (the grid has no rows yet).
+    virtual void Setup() = 0;
+    // Fills the grid's drop-down lists; a list that fails to fill shows the error box and stays
+    // empty, the others are filled.
+    virtual void FillLists() {}
+    // The saved lines of a transaction being corrected.
+    virtual void Load(qint64 transactionPK) = 0;
 
     // The counter's commands on this kind of line. The window ends every open edit before it
     // runs one, so the line the clerk was typing in has been recomputed.
@@ -101,6 +111,8 @@ protected:
     virtual void OnKeyTyped(int col, short* code);
     // A value chosen from column col's list on line GridRow(), before the edit ends.
     virtual void OnListChosen(int col);
+    // Where line GridRow() goes on after a choice in column col's list (MoveTo).
+    virtual void MoveOnFromList(int col);
     // The column the edit command opens.
     virtual int EditColumn() const { return 0; }
 
@@ -118,9 +130,6 @@ protected:
     void EnterTo(short* code, int next);
     // Makes column col of line GridRow() current; opened for typing when open is set.
     void MoveTo(int col, bool open);
-    // The same once the edit under way has ended and its line is recomputed (from a list's
-    // choice, which arrives while its cell is still open).
-    void MoveAfterEdit(int col, bool open);
     // GridRow() is a line of the grid.
     bool HasGridRow() const;
     void SetGridRow(int row) { m_gridRow = row; }
@@ -133,9 +142,6 @@ private:
     SGGrid* m_grid;
     LineHost& m_host;
     int m_gridRow = 0;
-    struct Move {
-        int col = 0;
-        bool open = false;
-    };
-    Move m_pendingMove;
+    // The list column whose choice changed the cell under edit, 0 for none.
+    int m_chosenColumn = 0;
 };

@@ -12,6 +12,8 @@ public:
 
     void SetupSGGRidPost();
     void RecordToSGGRidPost(qint64 transactionPK);
+    void Setup() override { SetupSGGRidPost(); }
+    void Load(qint64 transactionPK) override { RecordToSGGRidPost(transactionPK); }
     void AddLine() override;
     void EditLine() override;
 

@@ -14,6 +14,8 @@ public:
 
     void SetupSGGridProduct();
     void RecordToSGGridProduct(qint64 transactionPK);
+    void Setup() override { SetupSGGridProduct(); }
+    void Load(qint64 transactionPK) override { RecordToSGGridProduct(transactionPK); }
     void AddLine() override { AddDataToGridProduct(); }
     std::optional<CheckFailure> VerifyProductData() const { return ::VerifyProductData(Lines()); }
     // The keys of the goods on the lines, which the goods list must not delete meanwhile.

@@ -70,8 +70,6 @@ void PublicLines::OnListChosen(int col) {
         return;
     LookupBillService();
     SetBillNumberCaption();
-    // On to the number, not opened: the first digit typed opens it.
-    MoveAfterEdit(BillCol::PublicNumber, false);
 }
 
 void PublicLines::LookupBillService() {

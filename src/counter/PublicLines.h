@@ -15,6 +15,11 @@ public:
     // The service list of the service column.
     void SetupPublicGroup();
     void RecordToSGGRidPublic(qint64 transactionPK);
+    void Setup() override { SetupSGGRidPublic(); }
+    void FillLists() override {
+        Guarded([this] { SetupPublicGroup(); });
+    }
+    void Load(qint64 transactionPK) override { RecordToSGGRidPublic(transactionPK); }
     void AddLine() override;
     // The check of every line, with the number column's caption of now.
     std::optional<CheckFailure> VerifyPublicData() const {
@@ -27,6 +32,8 @@ protected:
     void UpdateRowData() override { UpdateRowDataPublic(); }
     void OnKeyTyped(int col, short* code) override;
     void OnListChosen(int col) override;
+    // On to the number, not opened: the first digit typed opens it.
+    void MoveOnFromList(int) override { MoveTo(BillCol::PublicNumber, false); }
     int EditColumn() const override { return BillCol::PublicOwner; }
 
 private:

@@ -40,8 +40,6 @@
 
 namespace {
 
-const QString kNotFound = QStringLiteral("ไม่พบข้อมูลที่คุณต้องการค้นหา.");
-
 // The hidden second value of a text box (the receipt number as saved, the customer's key, the
 // name of the customer last found).
 QString Tag(const QWidget* w) {
@@ -80,16 +78,12 @@ frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
     BuildControls();
     CreateToolBars();
     setWindowTitle(QStringLiteral("การรับชำระค่าบริการ"));
-    m_lineKind = 1;
     Guarded([this] { LoadSetup(); });
     SetupScreen();
-    m_post->SetupSGGRidPost();
-    m_bills->SetupSGGRidPublic();
-    m_banks->SetupSGGRidBank();
-    m_goods->SetupSGGridProduct();
-    Guarded([this] { m_bills->SetupPublicGroup(); });
-    Guarded([this] { m_banks->SetupBankList(); });
-    Guarded([this] { m_banks->SetupBankDetail(); });
+    for (LineGrid* lines : m_lines)
+        lines->Setup();
+    for (LineGrid* lines : m_lines)
+        lines->FillLists();
 
     if (m_newTransaction) {
         chkAutoCode->setEnabled(true);
@@ -109,10 +103,8 @@ frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
         // The save replaces every line: a correction that did not load whole must not be paid.
         const bool loaded = Guarded([this] {
             LoadPayment();
-            m_post->RecordToSGGRidPost(m_transactionPK);
-            m_bills->RecordToSGGRidPublic(m_transactionPK);
-            m_banks->RecordToSGGRidBank(m_transactionPK);
-            m_goods->RecordToSGGridProduct(m_transactionPK);
+            for (LineGrid* lines : m_lines)
+                lines->Load(m_transactionPK);
         });
         if (!loaded) {
             m_closing = true;
@@ -266,6 +258,7 @@ void frmPaymentMain::BuildControls() {
         new PublicLines(grid(QStringLiteral("SGGridPublic"), QStringLiteral("   ค่าบริการ/สินค้า   ")), *this);
     m_banks = new BankLines(grid(QStringLiteral("SGGridBank"), QStringLiteral("   โอนเงินธนาคาร   ")), *this);
     m_goods = new ProductLines(grid(QStringLiteral("SGGridProduct"), QStringLiteral("   ขายสินค้า   ")), *this);
+    m_lines = {m_post, m_bills, m_banks, m_goods};
     tabData->setCurrentIndex(TabPost);
     connect(tabData, &QTabWidget::currentChanged, this, [this](int index) {
         Layout();
@@ -472,18 +465,7 @@ void frmPaymentMain::Execute(int id) {
 }
 
 LineGrid* frmPaymentMain::LinesOf(int lineKind) const {
-    switch (lineKind) {
-    case 1:
-        return m_post;
-    case 2:
-        return m_bills;
-    case 3:
-        return m_banks;
-    case 4:
-        return m_goods;
-    default:
-        return nullptr;
-    }
+    return lineKind >= 1 && lineKind <= int(m_lines.size()) ? m_lines.at(size_t(lineKind - 1)) : nullptr;
 }
 
 void frmPaymentMain::SelectTab(int index) {
@@ -491,7 +473,7 @@ void frmPaymentMain::SelectTab(int index) {
 }
 
 void frmPaymentMain::EndEdits() {
-    for (LineGrid* lines : std::initializer_list<LineGrid*>{m_post, m_bills, m_banks, m_goods})
+    for (LineGrid* lines : m_lines)
         lines->EndEdit();
 }
 
@@ -499,19 +481,10 @@ void frmPaymentMain::Refuse(const CheckFailure& f) {
     MessageBox::Show(f.Message, f.Title, f.Icon);
     if (f.Tab >= 0)
         SelectTab(f.Tab);
-    switch (f.Focus) {
-    case CounterField::PaymentID:
-        txtPaymentID->setFocus();
-        break;
-    case CounterField::CustomerID:
-        txtCustomerID->setFocus();
-        break;
-    case CounterField::CustomerPicker:
-        cmdCustomerName->setFocus();
-        break;
-    case CounterField::None:
-        break;
-    }
+    // The field the refusal points at, in the order of CounterField.
+    const std::array<QWidget*, 4> fields = {nullptr, txtPaymentID, txtCustomerID, cmdCustomerName};
+    if (QWidget* w = fields.at(size_t(f.Focus)))
+        w->setFocus();
 }
 
 bool frmPaymentMain::RequireCustomer() {
@@ -636,12 +609,10 @@ void frmPaymentMain::LoadSetup() {
 }
 
 void frmPaymentMain::SetupScreen() {
-    txtPaymentID->clear();
-    SetTag(txtPaymentID, {});
-    txtCustomerID->clear();
-    SetTag(txtCustomerID, {});
-    txtCustomerName->clear();
-    txtTelephone->clear();
+    for (QLineEdit* box : {txtPaymentID, txtCustomerID, txtCustomerName, txtTelephone}) {
+        box->clear();
+        SetTag(box, {});
+    }
     dtpDatePayment->setDate(Clock::Today());
     txtTotalAmount->setText(QStringLiteral("0.00"));
 }
@@ -653,13 +624,11 @@ void frmPaymentMain::SetupNewData() {
 }
 
 void frmPaymentMain::ApplyAutoCode() {
-    if (chkAutoCode->isChecked()) {
-        txtPaymentID->setReadOnly(true);
+    txtPaymentID->setReadOnly(chkAutoCode->isChecked());
+    if (chkAutoCode->isChecked())
         SetupNewData();
-    } else {
-        txtPaymentID->setReadOnly(false);
+    else
         txtPaymentID->clear();
-    }
 }
 
 bool frmPaymentMain::SearchCustomer() {
@@ -703,7 +672,7 @@ void frmPaymentMain::PickCustomer() {
         QStringLiteral("SELECT CustomerID, CustomerName FROM tbl_AR_Customer WHERE CustomerPK = ?"),
         {PickedPK});
     if (rs.Eof()) {
-        MessageBox::Warning(kNotFound);
+        MessageBox::Warning(QStringLiteral("ไม่พบข้อมูลที่คุณต้องการค้นหา."));
         txtCustomerID->setFocus();
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <array>
 
 // The counter: one customer's transaction (one receipt) built from postal items, bills, bank
 // transfers and goods in four grids, the running total, and the pay that hands the total to the
@@ -143,6 +143,8 @@ private:
     PublicLines* m_bills = nullptr;
     BankLines* m_banks = nullptr;
     ProductLines* m_goods = nullptr;
+    // The four in the order of their tabs and line kinds.
+    std::array<LineGrid*, 4> m_lines{};
     QPushButton* cmdEdit = nullptr;
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdPrintEnvelop = nullptr;

@@ -316,7 +316,8 @@ void TestCounterWindow::ChooseFromList(SGGrid* grid, const QString& text) {
 // The clerk's input: keys as SendKeys writes them ("{F2}", "{ENTER}", "{DOWN}", "{F8}", typed
 // characters, Thai ones included), the add commands "{POST}", "{BILL}", "{BANK}", "{GOODS}", a
 // click on an entry of the open drop-down list "{CHOOSE text}", a click on column n of the
-// current line "{CLICK n}" and a click on the pay button "{PAY}". pace < 0: each input is taken
+// current line "{CLICK n}" and a click on a button of the window "{BUTTON cmdSave}". pace < 0:
+// each input is taken
 // before the next is given; otherwise the inputs between two clicks arrive back to back, and
 // after each click the clerk waits pace ms.
 void TestCounterWindow::Input(const QString& input, int pace) {
@@ -401,9 +402,8 @@ void TestCounterWindow::Input(const QString& input, int pace) {
                     QTest::mouseClick(grid->Viewport(), Qt::LeftButton, {}, cell.center());
                 },
                 true);
-        } else if (name == QLatin1String("PAY")) {
-            give([this] { QTest::mouseClick(Find<QPushButton>(QStringLiteral("cmdSave")), Qt::LeftButton); },
-                 true);
+        } else if (name == QLatin1String("BUTTON")) {
+            give([this, arg] { QTest::mouseClick(Find<QPushButton>(arg), Qt::LeftButton); }, true);
         } else {
             QFAIL(qPrintable(token));
         }
@@ -825,7 +825,8 @@ void TestCounterWindow::keysAtClerkSpeed_data() {
           QStringLiteral("tbl_SV_PaymentBank.PayBank=1500"),
           QStringLiteral("tbl_SV_PaymentBank.TotalAmount=1525")}},
         {"bank type by a click, amount open when the pay button is clicked",
-         QStringLiteral("{BANK}{CHOOSE ธนาคารกรุงเทพ}{F2}{CHOOSE ออมทรัพย์}55{ENTER}{ENTER}{ENTER}800{PAY}"),
+         QStringLiteral(
+             "{BANK}{CHOOSE ธนาคารกรุงเทพ}{F2}{CHOOSE ออมทรัพย์}55{ENTER}{ENTER}{ENTER}800{BUTTON cmdSave}"),
          QStringLiteral("SGGridBank"),
          {QStringLiteral("4=55"), QStringLiteral("7=800.00"), QStringLiteral("9=825.00")},
          QStringLiteral("825.00"),
@@ -846,6 +847,29 @@ void TestCounterWindow::keysAtClerkSpeed_data() {
          QStringLiteral("2,500.00"),
          {},
          {QStringLiteral("tbl_SV_Product.Quantity=2"), QStringLiteral("tbl_SV_Product.TotalAmount=2500")}},
+        {"goods code typed without Enter at F8 is no goods yet",
+         QStringLiteral("{GOODS}G001{F8}"),
+         QStringLiteral("SGGridProduct"),
+         {QStringLiteral("2=G001"), QStringLiteral("3="), QStringLiteral("7=0.00")},
+         QStringLiteral("0.00"),
+         {QStringLiteral("กรุณาเลือกรายการสินค้าให้เรียบร้อยก่อนในรายการที่ 1")},
+         {}},
+        {"goods line deleted while its quantity is open",
+         QStringLiteral("{GOODS}G001{ENTER}3{ENTER}{GOODS}G002{ENTER}5{BUTTON cmdDelete}{F8}"),
+         QStringLiteral("SGGridProduct"),
+         {QStringLiteral("6=3"), QStringLiteral("7=105.00")},
+         QStringLiteral("105.00"),
+         {},
+         {QStringLiteral("tbl_SV_Product.Quantity=3"), QStringLiteral("tbl_SV_Product.TotalAmount=105")}},
+        {"bill amount open when the edit button is clicked",
+         QStringLiteral(
+             "{BILL}{CHOOSE การประปานครหลวง}555{ENTER}{ENTER}100{BUTTON cmdEdit}นาย{ENTER}{ENTER}{F8}"),
+         QStringLiteral("SGGridPublic"),
+         {QStringLiteral("5=นาย"), QStringLiteral("6=100.00"), QStringLiteral("8=110.00")},
+         QStringLiteral("110.00"),
+         {},
+         {QStringLiteral("tbl_SV_PaymentPublic.PublicOwner=นาย"),
+          QStringLiteral("tbl_SV_PaymentPublic.PayPublic=100")}},
         {"postal line takes no typing",
          QStringLiteral("{POST}12{ENTER}{F8}"),
          QStringLiteral("SGGridPost"),
@@ -857,7 +881,7 @@ void TestCounterWindow::keysAtClerkSpeed_data() {
     for (const Case& c : cases) {
         // Each input taken in turn, then back to back; a click is followed by waits of 0 to 300 ms.
         QList<int> paces = {-1, 0};
-        if (c.input.contains(QLatin1String("{CLICK")) || c.input.contains(QLatin1String("{PAY}")))
+        if (c.input.contains(QLatin1String("{CLICK")) || c.input.contains(QLatin1String("{BUTTON")))
             paces << 100 << 200 << 300;
         for (int pace : paces)
             QTest::addRow("%s, %s", c.name,
