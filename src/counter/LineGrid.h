@@ -144,4 +144,6 @@ private:
     int m_gridRow = 0;
     // The list column whose choice changed the cell under edit, 0 for none.
     int m_chosenColumn = 0;
+    // The line went on after a choice and no key has come since.
+    bool m_movedFromList = false;
 };
