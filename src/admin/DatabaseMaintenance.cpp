@@ -1,5 +1,6 @@
 #include "admin/DatabaseMaintenance.h"
 
+#include "platform/db/LeftoverFiles.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/ThaiDate.h"
 
@@ -56,7 +57,9 @@ private:
     sqlite3* m_db = nullptr;
 };
 
-Outcome Fail(int code, const QString& description) { return Outcome{code == 0 ? SQLITE_ERROR : code, description}; }
+Outcome Fail(int code, const QString& description) {
+    return Outcome{code == 0 ? SQLITE_ERROR : code, description};
+}
 
 // Runs one statement with an optional text parameter; every row stepped. SQLITE_OK or the error.
 int Exec(sqlite3* db, const char* sql, const QString& param = {}, bool bind = false) {
@@ -98,14 +101,15 @@ Outcome Check(sqlite3* db, bool full) {
     if (rc != SQLITE_OK)
         return Fail(rc, QString::fromUtf8(sqlite3_errmsg(db)));
     if (rows != QStringList{QStringLiteral("ok")})
-        return Fail(SQLITE_CORRUPT, rows.isEmpty() ? QStringLiteral("database disk image is malformed")
-                                                   : rows.first());
+        return Fail(SQLITE_CORRUPT,
+                    rows.isEmpty() ? QStringLiteral("database disk image is malformed") : rows.first());
     return {};
 }
 
 QStringList Tables(sqlite3* db, int* rc) {
-    return Column(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
-                  rc);
+    return Column(
+        db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+        rc);
 }
 
 // The same file by identity (a link or another spelling of the path counts as the same file).
@@ -165,9 +169,41 @@ Outcome CopyByBackup(sqlite3* src, sqlite3* dst, int stepPages, const Progress& 
     return Fail(rc, QStringLiteral("%1 (%2)").arg(QString::fromUtf8(sqlite3_errstr(rc))).arg(code));
 }
 
-QString TempNameBeside(const QString& target) {
-    const QFileInfo fi(target);
-    return fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part");
+using Cause = CompactOutcome::Cause;
+
+Cause CauseOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return Cause::DiskFull;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Cause::InUse;
+    default:
+        return Cause::Other;
+    }
+}
+
+// The cause of a failed step of a compaction. A copy that could not be written or checked says
+// nothing about the live file, so it is damaged only when its own integrity_check fails; a file
+// held by another computer is not checked again (the check would only wait as long once more).
+Cause Classify(sqlite3* live, const Outcome& failure, Outcome* shown) {
+    const Cause cause = CauseOf(failure.code);
+    if (cause == Cause::InUse)
+        return cause;
+    const Outcome check = Check(live, true);
+    const int rc = check.code & 0xff;
+    if (!check.Ok() && (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)) {
+        *shown = check;
+        return Cause::Damaged;
+    }
+    if (!check.Ok() && CauseOf(check.code) == Cause::InUse)
+        return Cause::InUse;
+    return cause;
+}
+
+void RemoveWithJournal(const QString& path) {
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
 }
 
 } // namespace
@@ -177,15 +213,19 @@ Outcome BackupDatabase(const QString& source, const QString& target, const QStri
     if (target.trimmed().isEmpty())
         return Fail(SQLITE_CANTOPEN, QStringLiteral("no target file"));
     if (SameFile(source, target) || SameFile(postCodePath, target))
-        return Fail(SQLITE_CANTOPEN, QStringLiteral("the target is a database the program uses: %1").arg(target));
+        return Fail(SQLITE_CANTOPEN,
+                    QStringLiteral("the target is a database the program uses: %1").arg(target));
 
     Db src;
     int rc = src.Open(source, SQLITE_OPEN_READONLY);
     if (rc != SQLITE_OK)
         return Fail(rc, QStringLiteral("%1: %2").arg(source, src.Error()));
 
-    const QString temp = TempNameBeside(target);
-    QFile::remove(temp);
+    const QString temp = PartFileBeside(target);
+    RemoveLeftoverFiles(QFileInfo(target).absolutePath(), {PartFilesLike(target)});
+    if (QFile::exists(temp))
+        return Fail(SQLITE_BUSY,
+                    QStringLiteral("%1: another back-up to this file is being written").arg(target));
     Outcome out;
     {
         Db dst;
@@ -209,16 +249,17 @@ Outcome BackupDatabase(const QString& source, const QString& target, const QStri
         }
     }
     src.Close();
-    if (out.Ok() && std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
-        out = Fail(SQLITE_IOERR, QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-    if (!out.Ok()) {
-        QFile::remove(temp);
-        QFile::remove(temp + QStringLiteral("-journal"));
-    }
+    if (out.Ok() &&
+        std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
+        out = Fail(SQLITE_IOERR,
+                   QStringLiteral("%1: %2").arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+    if (!out.Ok())
+        RemoveWithJournal(temp);
     return out;
 }
 
-CompactOutcome CompactDatabase(const QString& path, const QString& repairedCopyPath, const Progress& progress) {
+CompactOutcome CompactDatabase(const QString& path, const QString& repairedCopyPath,
+                               const Progress& progress) {
     CompactOutcome out;
     out.sizeBefore = QFileInfo(path).size();
     auto report = [&](int p) {
@@ -229,63 +270,63 @@ CompactOutcome CompactDatabase(const QString& path, const QString& repairedCopyP
     int rc = db.Open(path, SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK) {
         out.result = Fail(rc, QStringLiteral("%1: %2").arg(path, db.Error()));
+        out.cause = CauseOf(rc);
         return out;
     }
+    auto fail = [&](const Outcome& failure) {
+        RemoveWithJournal(repairedCopyPath);
+        out.result = failure;
+        out.cause = Classify(db.h(), failure, &out.result);
+        return out;
+    };
     report(5);
 
-    // The check copy: a fresh file each time, so a copy left by an earlier run never passes for this one.
+    // The check copy: a fresh file each time, so a copy left by an earlier run never passes for
+    // this one. What a killed run left in the folder goes with it.
+    RemoveLeftoverFiles(QFileInfo(repairedCopyPath).absolutePath(),
+                        {QFileInfo(repairedCopyPath).fileName(), PartFilesLike(repairedCopyPath)});
     QFile::remove(repairedCopyPath);
     if (QFile::exists(repairedCopyPath)) {
-        out.result = Fail(SQLITE_CANTOPEN, QStringLiteral("%1: cannot be replaced").arg(repairedCopyPath));
+        out.result = Fail(SQLITE_BUSY, QStringLiteral("%1: cannot be replaced").arg(repairedCopyPath));
+        out.cause = Cause::InUse;
         return out;
     }
     rc = Exec(db.h(), "VACUUM INTO ?", repairedCopyPath, true);
-    Outcome copyCheck;
-    if (rc != SQLITE_OK) {
-        copyCheck = Fail(rc, db.Error());
-    } else {
-        report(40);
+    if (rc != SQLITE_OK)
+        return fail(Fail(rc, db.Error()));
+    report(40);
+    {
         Db copy;
         rc = copy.Open(repairedCopyPath, SQLITE_OPEN_READONLY);
-        if (rc != SQLITE_OK) {
-            copyCheck = Fail(rc, copy.Error());
-        } else {
-            copyCheck = Check(copy.h(), true);
-            if (copyCheck.Ok()) {
-                int a = SQLITE_OK, b = SQLITE_OK;
-                const QStringList original = Tables(db.h(), &a);
-                const QStringList copied = Tables(copy.h(), &b);
-                if (a != SQLITE_OK || b != SQLITE_OK || original != copied)
-                    copyCheck = Fail(SQLITE_CORRUPT, QStringLiteral("the copy lacks tables of the original"));
-            }
-        }
-    }
-    if (!copyCheck.Ok()) {
-        QFile::remove(repairedCopyPath);
-        out.damaged = true;
-        out.result = copyCheck;
-        return out;
+        if (rc != SQLITE_OK)
+            return fail(Fail(rc, copy.Error()));
+        const Outcome copyCheck = Check(copy.h(), true);
+        if (!copyCheck.Ok())
+            return fail(copyCheck);
+        int a = SQLITE_OK, b = SQLITE_OK;
+        const QStringList original = Tables(db.h(), &a);
+        const QStringList copied = Tables(copy.h(), &b);
+        if (a != SQLITE_OK || b != SQLITE_OK)
+            return fail(Fail(a != SQLITE_OK ? a : b, QStringLiteral("the tables could not be read")));
+        if (original != copied)
+            return fail(Fail(SQLITE_ERROR, QStringLiteral("the copy lacks tables of the original")));
     }
     report(60);
 
     if (g_compactHook) {
         const int injected = g_compactHook();
-        if (injected != 0) {
-            out.result = Fail(injected, QString::fromUtf8(sqlite3_errstr(injected)));
-            QFile::remove(repairedCopyPath);
-            return out;
-        }
+        if (injected != 0)
+            return fail(Fail(injected, QString::fromUtf8(sqlite3_errstr(injected))));
     }
     rc = Exec(db.h(), "VACUUM");
-    if (rc != SQLITE_OK) {
-        out.result = Fail(rc, db.Error());
-        QFile::remove(repairedCopyPath);
-        return out;
-    }
+    if (rc != SQLITE_OK)
+        return fail(Fail(rc, db.Error()));
     report(90);
-    out.result = Check(db.h(), false);
+    const Outcome after = Check(db.h(), false);
+    if (!after.Ok())
+        return fail(after);
     db.Close();
-    QFile::remove(repairedCopyPath);
+    RemoveWithJournal(repairedCopyPath);
     out.sizeAfter = QFileInfo(path).size();
     report(100);
     return out;
@@ -361,7 +402,11 @@ bool AppendLog(const QString& logPath, const QString& line) {
     return f.write(bytes) == bytes.size() && f.flush();
 }
 
-void SetBackupStepHook(std::function<int(int)> hook) { g_backupHook = std::move(hook); }
-void SetCompactHook(std::function<int()> hook) { g_compactHook = std::move(hook); }
+void SetBackupStepHook(std::function<int(int)> hook) {
+    g_backupHook = std::move(hook);
+}
+void SetCompactHook(std::function<int()> hook) {
+    g_compactHook = std::move(hook);
+}
 
 } // namespace DbMaintenance

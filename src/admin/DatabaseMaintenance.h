@@ -28,21 +28,27 @@ using Progress = std::function<void(int percent)>;
 // temporary file beside the target, must pass quick_check and read the user table, and only then
 // replaces the target. On failure the temporary file is removed and an existing target is left as
 // it was. The target may not be the source itself or the post-code file named by postCodePath.
+// Temporary files that an earlier, killed back-up left in the target's folder go first.
 Outcome BackupDatabase(const QString& source, const QString& target, const QString& postCodePath = {},
                        const Progress& progress = {});
 
 struct CompactOutcome {
+    // Why a compaction failed. Only a live file that fails integrity_check is damaged; a copy
+    // that could not be written says so by its own cause, and the file is sound as it was.
+    enum class Cause { None, Damaged, DiskFull, InUse, Other };
     Outcome result;
-    bool damaged = false; // the check copy failed: the database was left unchanged
+    Cause cause = Cause::None;
     qint64 sizeBefore = 0;
     qint64 sizeAfter = 0;
 };
 
 // Compacts the database at path in place. First a fresh check copy (repairedCopyPath) is written
 // with VACUUM INTO and must pass integrity_check and hold every table of the original; otherwise
-// the database is reported damaged and left byte for byte as it was. Then the file is vacuumed in
-// place (atomic under SQLite's exclusive lock and journal), checked, and the copy deleted. The
-// caller closes its own connection to the file first and reopens it afterwards.
+// the database is left byte for byte as it was. Then the file is vacuumed in place (atomic under
+// SQLite's exclusive lock and journal), checked, and the copy deleted. On any failure the cause
+// tells a full disk and a file another computer holds from a damaged file, which is only said
+// when the live file fails integrity_check. Copies an earlier run left in the copy's folder go
+// first. The caller closes its own connection to the file first and reopens it afterwards.
 CompactOutcome CompactDatabase(const QString& path, const QString& repairedCopyPath,
                                const Progress& progress = {});
 
@@ -58,8 +64,8 @@ Outcome RestoreDatabase(const QString& source, const QString& livePath, const Pr
 
 // One line of Logging.txt: short date, "HH:mm:ss", user, operation ("Backup" or "Restore"),
 // source, target, result code and description, separated by tabs, ended by CR LF.
-QString LogLine(const QString& userId, const QString& operation, const QString& source,
-                const QString& target, const Outcome& outcome);
+QString LogLine(const QString& userId, const QString& operation, const QString& source, const QString& target,
+                const Outcome& outcome);
 // Appends one line to the log file (created when missing). False when it cannot be written.
 bool AppendLog(const QString& logPath, const QString& line);
 

@@ -2,7 +2,6 @@
 
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
-#include "platform/system/RegistryStore.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -24,9 +23,6 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("HKEY_CURRENT_USER");
-const QString kKey = QStringLiteral("Software\\Velmora\\Backup");
-const QString kLastFolder = QStringLiteral("LastFolder");
 const QString kFilter = QStringLiteral("ฐานข้อมูล Velmora (*.mdb)");
 
 QString BeStamp(const QDateTime& now, const QString& timeFormat) {
@@ -86,8 +82,9 @@ QString frmBackupRestore::DefaultBackupName(const QDateTime& now) {
 
 bool frmBackupRestore::Log(const QString& operation, const QString& source, const QString& target,
                            const DbMaintenance::Outcome& outcome) {
-    return DbMaintenance::AppendLog(ProgramFile(QStringLiteral("Logging.txt")),
-                                    DbMaintenance::LogLine(CurrentUserID, operation, source, target, outcome));
+    return DbMaintenance::AppendLog(
+        ProgramFile(QStringLiteral("Logging.txt")),
+        DbMaintenance::LogLine(CurrentUserID, operation, source, target, outcome));
 }
 
 DbMaintenance::Outcome frmBackupRestore::Backup(const QString& target, bool* logged) {
@@ -108,33 +105,32 @@ DbMaintenance::Outcome frmBackupRestore::Backup(const QString& target, bool* log
 namespace {
 QString LogNote(bool logged) {
     return logged ? QString()
-                  : QStringLiteral("\nไม่สามารถบันทึกรายการลงในไฟล์ ") + ProgramFile(QStringLiteral("Logging.txt")) +
-                        QStringLiteral(" ได้.");
+                  : QStringLiteral("\nไม่สามารถบันทึกรายการลงในไฟล์ ") +
+                        ProgramFile(QStringLiteral("Logging.txt")) + QStringLiteral(" ได้.");
 }
 } // namespace
 
 void frmBackupRestore::cmdBackup_Click() {
     if (Busy())
         return;
-    QString folder = RegistryStore::Read(kRoot, kKey, kLastFolder).toString();
+    QString folder = LastBackupFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = ProgramFolder();
     QString target = FileDialog::GetSaveFileName(this, QStringLiteral("สำรองข้อมูล"),
-                                                 QDir(folder).filePath(DefaultBackupName(Clock::Now())), kFilter,
-                                                 QStringLiteral("mdb"));
+                                                 QDir(folder).filePath(DefaultBackupName(Clock::Now())),
+                                                 kFilter, QStringLiteral("mdb"));
     if (target.trimmed().isEmpty())
         return;
     target = WithMdbSuffix(target);
     bool logged = true;
     const DbMaintenance::Outcome out = Backup(target, &logged);
     if (out.Ok()) {
-        RegistryStore::Write(kRoot, kKey, kLastFolder, QFileInfo(target).absolutePath());
+        RememberBackupFolder(QFileInfo(target).absolutePath());
         MessageBox::Show(QStringLiteral("สำรองข้อมูลเรียบร้อยแล้ว : ") + target + LogNote(logged),
                          QStringLiteral("รายงานสถานะ"), MsgIcon::Information);
     } else {
-        MessageBox::Show(QStringLiteral("ไม่สามารถสำรองข้อมูลไปยังไฟล์ ") + target + QStringLiteral(" ได้.\nError : %1\n%2")
-                                                                                  .arg(out.code)
-                                                                                  .arg(out.description) +
+        MessageBox::Show(QStringLiteral("ไม่สามารถสำรองข้อมูลไปยังไฟล์ ") + target +
+                             QStringLiteral(" ได้.\nError : %1\n%2").arg(out.code).arg(out.description) +
                              LogNote(logged),
                          QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical);
     }
@@ -143,7 +139,7 @@ void frmBackupRestore::cmdBackup_Click() {
 void frmBackupRestore::cmdRestore_Click() {
     if (Busy())
         return;
-    QString folder = RegistryStore::Read(kRoot, kKey, kLastFolder).toString();
+    QString folder = LastBackupFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = ProgramFolder();
     const QString source = FileDialog::GetOpenFileName(this, QStringLiteral("กู้คืนข้อมูล"), folder, kFilter);
@@ -173,15 +169,17 @@ void frmBackupRestore::cmdRestore_Click() {
     }
 
     // The data as it stands before the restore, beside the program.
-    const QString before = ProgramFile(QStringLiteral("Velmora_PreRestore_") +
-                                       BeStamp(Clock::Now(), QStringLiteral("HHmmss")) + QStringLiteral(".mdb"));
+    const QString before =
+        ProgramFile(QStringLiteral("Velmora_PreRestore_") + BeStamp(Clock::Now(), QStringLiteral("HHmmss")) +
+                    QStringLiteral(".mdb"));
     bool logged = true;
     const DbMaintenance::Outcome saved = Backup(before, &logged);
     if (!saved.Ok()) {
-        MessageBox::Show(QStringLiteral("ไม่สามารถสำรองข้อมูลปัจจุบันไปยังไฟล์ ") + before +
-                             QStringLiteral(" ได้ จึงไม่ได้กู้คืนข้อมูล.\nError : %1\n%2").arg(saved.code).arg(saved.description) +
-                             LogNote(logged),
-                         QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical);
+        MessageBox::Show(
+            QStringLiteral("ไม่สามารถสำรองข้อมูลปัจจุบันไปยังไฟล์ ") + before +
+                QStringLiteral(" ได้ จึงไม่ได้กู้คืนข้อมูล.\nError : %1\n%2").arg(saved.code).arg(saved.description) +
+                LogNote(logged),
+            QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical);
         return;
     }
 
@@ -189,8 +187,9 @@ void frmBackupRestore::cmdRestore_Click() {
     CloseDataBase();
     DbMaintenance::Outcome out;
     try {
-        out = RunInWorker<DbMaintenance::Outcome>(
-            [&](const DbMaintenance::Progress& p) { return DbMaintenance::RestoreDatabase(source, live, p); });
+        out = RunInWorker<DbMaintenance::Outcome>([&](const DbMaintenance::Progress& p) {
+            return DbMaintenance::RestoreDatabase(source, live, p);
+        });
     } catch (const std::exception& e) {
         out = DbMaintenance::Outcome{-1, QString::fromLocal8Bit(e.what())};
     }

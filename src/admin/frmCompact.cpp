@@ -1,6 +1,5 @@
 #include "admin/frmCompact.h"
 
-#include "platform/system/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/gOpenDB.h"
@@ -60,7 +59,7 @@ void frmCompact::cmdStart_Click() {
     if (Busy())
         return;
     const QString path = DataBasePath;
-    const QString copy = ProgramFile(QStringLiteral("RepairedDB.mdb"));
+    const QString copy = RepairedDataBasePath();
     CloseDataBase();
     DbMaintenance::CompactOutcome out;
     try {
@@ -72,17 +71,35 @@ void frmCompact::cmdStart_Click() {
     // The program goes on with its database, compacted or as it was.
     OpenDataBase();
     ShowFileSize();
+    using Cause = DbMaintenance::CompactOutcome::Cause;
     if (out.result.Ok()) {
-        MessageBox::Show(QStringLiteral("ซ่อมแซมฐานข้อมูลเรียบร้อยแล้ว.\nขนาดไฟล์ก่อนซ่อมแซม : %1\nขนาดไฟล์หลังซ่อมแซม : %2")
-                             .arg(FileSizeText(out.sizeBefore), FileSizeText(out.sizeAfter)),
-                         QStringLiteral("รายงานสถานะ"), MsgIcon::Information);
-    } else if (out.damaged) {
+        MessageBox::Show(
+            QStringLiteral("ซ่อมแซมฐานข้อมูลเรียบร้อยแล้ว.\nขนาดไฟล์ก่อนซ่อมแซม : %1\nขนาดไฟล์หลังซ่อมแซม : %2")
+                .arg(FileSizeText(out.sizeBefore), FileSizeText(out.sizeAfter)),
+            QStringLiteral("รายงานสถานะ"), MsgIcon::Information);
+    } else if (out.cause == Cause::Damaged) {
         MessageBox::Show(QStringLiteral("ฐานข้อมูลเสียหาย ไม่สามารถซ่อมแซมได้ ข้อมูลในฐานข้อมูลยังคงเดิม "
                                         "กรุณากู้คืนข้อมูลจากไฟล์ที่สำรองไว้.\n%1")
                              .arg(out.result.description),
                          QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical);
     } else {
-        MessageBox::Error(out.result.code, out.result.description);
+        // The file is sound and as it was: the clerk is told what stopped the run, never to
+        // restore a back-up over the sales made since.
+        QString why;
+        if (out.cause == Cause::DiskFull)
+            why = QStringLiteral(" เนื่องจากพื้นที่ว่างในดิสก์ไม่พอ (ดิสก์เต็ม)");
+        else if (out.cause == Cause::InUse)
+            why = QStringLiteral(" เนื่องจากไฟล์ฐานข้อมูลกำลังถูกใช้งานจากเครื่องอื่น");
+        QString advice;
+        if (out.cause == Cause::DiskFull)
+            advice = QStringLiteral("กรุณาเพิ่มพื้นที่ว่างในดิสก์ แล้วลองใหม่อีกครั้ง.\n");
+        else if (out.cause == Cause::InUse)
+            advice = QStringLiteral("กรุณาปิดโปรแกรมที่เครื่องอื่นก่อน แล้วลองใหม่อีกครั้ง.\n");
+        MessageBox::Show(
+            QStringLiteral("ไม่สามารถซ่อมแซมฐานข้อมูลได้") + why +
+                QStringLiteral(" ข้อมูลในฐานข้อมูลยังคงเดิม ไม่มีการเปลี่ยนแปลงข้อมูลใด ๆ.\n") + advice +
+                QStringLiteral("Error : %1\n%2").arg(out.result.code).arg(out.result.description),
+            QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical);
     }
 }
 

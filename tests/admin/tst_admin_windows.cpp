@@ -23,10 +23,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,20 +109,47 @@ private slots:
         QVERIFY2(r.text.startsWith(QStringLiteral("ซ่อมแซมฐานข้อมูลเรียบร้อยแล้ว.")), qPrintable(r.text));
         QVERIFY(r.text.contains(QStringLiteral("ขนาดไฟล์หลังซ่อมแซม : ")));
         QVERIFY(MainConnection && MainConnection->IsOpen());
-        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(), QStringLiteral("old"));
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(),
+                 QStringLiteral("old"));
         QVERIFY(!QFile::exists(ProgramFile(QStringLiteral("RepairedDB.mdb"))));
     }
 
+    // The clerk is told what stopped the compaction and that the data are as they were; a sound
+    // file is never called damaged, so nobody restores a back-up over the day's sales.
+    void failedCompactionLeavesTheProgramOnTheOldFile_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("disk full") << SQLITE_FULL
+                                   << QStringLiteral(
+                                          "ไม่สามารถซ่อมแซมฐานข้อมูลได้ เนื่องจากพื้นที่ว่างในดิสก์ไม่พอ (ดิสก์เต็ม) "
+                                          "ข้อมูลในฐานข้อมูลยังคงเดิม ไม่มีการเปลี่ยนแปลงข้อมูลใด ๆ.\n"
+                                          "กรุณาเพิ่มพื้นที่ว่างในดิสก์ แล้วลองใหม่อีกครั้ง.\n"
+                                          "Error : 13\ndatabase or disk is full");
+        QTest::newRow("held by another computer")
+            << SQLITE_BUSY
+            << QStringLiteral("ไม่สามารถซ่อมแซมฐานข้อมูลได้ เนื่องจากไฟล์ฐานข้อมูลกำลังถูกใช้งานจากเครื่องอื่น "
+                              "ข้อมูลในฐานข้อมูลยังคงเดิม ไม่มีการเปลี่ยนแปลงข้อมูลใด ๆ.\n"
+                              "กรุณาปิดโปรแกรมที่เครื่องอื่นก่อน แล้วลองใหม่อีกครั้ง.\n"
+                              "Error : 5\ndatabase is locked");
+        QTest::newRow("any other failure")
+            << SQLITE_IOERR
+            << QStringLiteral("ไม่สามารถซ่อมแซมฐานข้อมูลได้ ข้อมูลในฐานข้อมูลยังคงเดิม "
+                              "ไม่มีการเปลี่ยนแปลงข้อมูลใด ๆ.\nError : 10\ndisk I/O error");
+    }
     void failedCompactionLeavesTheProgramOnTheOldFile() {
-        DbMaintenance::SetCompactHook([] { return SQLITE_FULL; });
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        DbMaintenance::SetCompactHook([code] { return code; });
         const QString path = DataBasePath;
         frmCompact dlg;
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdStart")), Qt::LeftButton);
         QCOMPARE(MessageBox::Records().size(), 1);
         QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานความผิดพลาด"));
+        QCOMPARE(MessageBox::Records().first().text, expected);
         QVERIFY(MainConnection && MainConnection->IsOpen());
         QCOMPARE(MainConnection->Path(), path);
-        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(), QStringLiteral("old"));
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(),
+                 QStringLiteral("old"));
     }
 
     void backupForcesTheSuffixAndLogsOneLine() {
@@ -150,7 +177,8 @@ private slots:
         // The next back-up starts in the folder used last.
         FileDialog::ClearRecords();
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdBackup")), Qt::LeftButton);
-        QVERIFY(FileDialog::Records().first().dir.startsWith(QDir(m_folder).filePath(QStringLiteral("copies/"))));
+        QVERIFY(
+            FileDialog::Records().first().dir.startsWith(QDir(m_folder).filePath(QStringLiteral("copies/"))));
     }
 
     void backupToAnUnwritablePlaceLogsItsCode() {
@@ -222,7 +250,8 @@ private slots:
         QVERIFY(EndProgramCodes().isEmpty());
         QVERIFY(LogLines(m_folder).isEmpty());
         QVERIFY(QDir(m_folder).entryList(QStringList{QStringLiteral("Velmora_PreRestore_*")}).isEmpty());
-        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(), QStringLiteral("old"));
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(),
+                 QStringLiteral("old"));
     }
 
     void cancelledRestoreChangesNothing() {
@@ -234,7 +263,8 @@ private slots:
         MessageBox::SetNextAnswer(MsgAnswer::Cancel);
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdRestore")), Qt::LeftButton);
         QVERIFY(EndProgramCodes().isEmpty());
-        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(), QStringLiteral("new"));
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT v FROM marker")).toString(),
+                 QStringLiteral("new"));
         QVERIFY(LogLines(m_folder).isEmpty());
     }
 
@@ -255,7 +285,8 @@ private slots:
         QCOMPARE(CurrentUserPassword, hash);
         QCOMPARE(CurrentUserPK, 1);
         QCOMPARE(CurrentUserName, QStringLiteral("สมชาย ใจดี"));
-        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT CompleteName FROM tbl_SM_User WHERE PK = 1")).toString(),
+        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT CompleteName FROM tbl_SM_User WHERE PK = 1"))
+                     .toString(),
                  QStringLiteral("สมชาย ใจดี"));
         // Neither clear text is anywhere on disk.
         CloseDataBase();
@@ -273,11 +304,22 @@ private slots:
         QTest::addColumn<QString>("newPassword");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("message");
-        QTest::newRow("wrong old") << "wrong" << "abc1" << "abc1" << "รหัสผ่านเดิมไม่ถูกต้อง กรุณาป้อนใหม่อีกครั้งด้วย.";
-        QTest::newRow("no old") << "" << "abc1" << "abc1" << "กรุณาป้อนรหัสผ่านเดิมให้เรียบร้อยก่อนด้วย.";
-        QTest::newRow("blank new") << "admin" << "   " << "   " << "กรุณาป้อนรหัสผ่านใหม่ให้เรียบร้อยก่อนด้วย.";
-        QTest::newRow("mistyped confirmation")
-            << "admin" << "abc1" << "abc2" << "รหัสผ่านใหม่กับการยืนยันรหัสผ่านไม่ตรงกัน กรุณาป้อนใหม่อีกครั้งด้วย.";
+        QTest::newRow("wrong old") << "wrong"
+                                   << "abc1"
+                                   << "abc1"
+                                   << "รหัสผ่านเดิมไม่ถูกต้อง กรุณาป้อนใหม่อีกครั้งด้วย.";
+        QTest::newRow("no old") << ""
+                                << "abc1"
+                                << "abc1"
+                                << "กรุณาป้อนรหัสผ่านเดิมให้เรียบร้อยก่อนด้วย.";
+        QTest::newRow("blank new") << "admin"
+                                   << "   "
+                                   << "   "
+                                   << "กรุณาป้อนรหัสผ่านใหม่ให้เรียบร้อยก่อนด้วย.";
+        QTest::newRow("mistyped confirmation") << "admin"
+                                               << "abc1"
+                                               << "abc2"
+                                               << "รหัสผ่านใหม่กับการยืนยันรหัสผ่านไม่ตรงกัน กรุณาป้อนใหม่อีกครั้งด้วย.";
     }
     void refusedPasswordWritesNothing() {
         QFETCH(QString, oldPassword);
@@ -320,13 +362,15 @@ private slots:
         QCOMPARE(CurrentUserPK, 1);
         QCOMPARE(CurrentUserID, QStringLiteral("admin"));
         const QString hash =
-            MainConnection->Scalar(QStringLiteral("SELECT Password FROM tbl_SM_User WHERE UserID = 'clerk'")).toString();
+            MainConnection->Scalar(QStringLiteral("SELECT Password FROM tbl_SM_User WHERE UserID = 'clerk'"))
+                .toString();
         QVERIFY(VerifyPassword(QStringLiteral("PW1"), hash));
     }
 
     void settingsLoadAndSave() {
         frmSetup dlg;
-        QCOMPARE(Child<QLineEdit>(dlg, "txtCompanyName")->text(), QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต"));
+        QCOMPARE(Child<QLineEdit>(dlg, "txtCompanyName")->text(),
+                 QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต"));
         QCOMPARE(Child<QLineEdit>(dlg, "txtPaymentPrefix")->text(), QStringLiteral("RC"));
         QVERIFY(Child<QCheckBox>(dlg, "chkPaymentMinus")->isChecked());
         QCOMPARE(Child<QComboBox>(dlg, "cmbPostLength")->currentIndex(), 1);
@@ -354,22 +398,28 @@ private slots:
     void settingsRefusals_data() {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        QTest::newRow("pasted digits in a prefix") << "txtPostPrefix" << "P1";
-        QTest::newRow("prefix of five letters") << "txtProductPrefix" << "ABCDE";
-        QTest::newRow("post code of four digits") << "txtPostCode" << "1020";
+        QTest::newRow("pasted digits in a prefix") << "txtPostPrefix"
+                                                   << "P1";
+        QTest::newRow("prefix of five letters") << "txtProductPrefix"
+                                                << "ABCDE";
+        QTest::newRow("post code of four digits") << "txtPostCode"
+                                                  << "1020";
     }
     void settingsRefusals() {
         QFETCH(QString, box);
         QFETCH(QString, text);
         const QString before =
-            MainConnection->Scalar(QStringLiteral("SELECT DateModified FROM tbl_SM_System WHERE SetupID = 1")).toString();
+            MainConnection->Scalar(QStringLiteral("SELECT DateModified FROM tbl_SM_System WHERE SetupID = 1"))
+                .toString();
         frmSetup dlg;
         dlg.findChild<QLineEdit*>(box)->setText(text);
         Save(dlg);
         QCOMPARE(MessageBox::Records().size(), 1);
         QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
-        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT DateModified FROM tbl_SM_System WHERE SetupID = 1")).toString(),
-                 before);
+        QCOMPARE(
+            MainConnection->Scalar(QStringLiteral("SELECT DateModified FROM tbl_SM_System WHERE SetupID = 1"))
+                .toString(),
+            before);
     }
 
     void settingsWithoutAPaperOrARow() {
@@ -377,7 +427,8 @@ private slots:
         {
             frmSetup dlg;
             // A dangling province leaves only the province empty; an unknown paper checks none.
-            QCOMPARE(Child<QLineEdit>(dlg, "txtCompanyName")->text(), QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต"));
+            QCOMPARE(Child<QLineEdit>(dlg, "txtCompanyName")->text(),
+                     QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต"));
             QCOMPARE(Child<QComboBox>(dlg, "cmbProvince")->currentIndex(), -1);
             for (int i = 0; i < 5; ++i)
                 QVERIFY(!dlg.findChild<QRadioButton*>(QStringLiteral("optPrintSize_%1").arg(i))->isChecked());
@@ -393,8 +444,10 @@ private slots:
         Child<QRadioButton>(dlg, "optPrintSize_1")->setChecked(true);
         Save(dlg);
         QVERIFY(MessageBox::Records().isEmpty());
-        QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT CompanyName FROM tbl_SM_System WHERE SetupID = 1")).toString(),
-                 QStringLiteral("ร้านใหม่"));
+        QCOMPARE(
+            MainConnection->Scalar(QStringLiteral("SELECT CompanyName FROM tbl_SM_System WHERE SetupID = 1"))
+                .toString(),
+            QStringLiteral("ร้านใหม่"));
     }
 };
 

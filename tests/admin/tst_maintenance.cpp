@@ -2,18 +2,24 @@
 // file never left half-written.
 
 #include "FixtureDb.h"
+#include "LockHolder.h"
 #include "admin/DatabaseMaintenance.h"
 #include "platform/db/Connection.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sqlite3.h>
 
 using namespace DbMaintenance;
+using Cause = CompactOutcome::Cause;
+Q_DECLARE_METATYPE(Cause)
 
 namespace {
 
@@ -45,6 +51,18 @@ void AddBulk(const QString& path, int rows) {
     for (int i = 0; i < rows; ++i)
         c.Execute(QStringLiteral("INSERT INTO bulk (pad) VALUES (randomblob(4000))"));
     t.Commit();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QStringList FilesIn(const QString& folder) {
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -136,8 +154,8 @@ private slots:
         QVERIFY(out.code != 0);
         QCOMPARE(Md5(m_db), before);
         QCOMPARE(Md5(target), targetBefore);
-        const QStringList left = QDir(folder).entryList(QStringList{QStringLiteral("*.part")},
-                                                        QDir::Files | QDir::Hidden);
+        const QStringList left =
+            QDir(folder).entryList(QStringList{QStringLiteral("*.part")}, QDir::Files | QDir::Hidden);
         QVERIFY2(left.isEmpty(), qPrintable(left.join(u',')));
     }
 
@@ -157,7 +175,7 @@ private slots:
         stale.close();
         const CompactOutcome out = CompactDatabase(m_db, copy);
         QVERIFY2(out.result.Ok(), qPrintable(out.result.description));
-        QVERIFY(!out.damaged);
+        QCOMPARE(out.cause, Cause::None);
         QVERIFY(out.sizeAfter < out.sizeBefore / 2);
         QCOMPARE(Count(m_db, QStringLiteral("SELECT count(*) FROM bulk")), 100);
         QCOMPARE(Count(m_db, QStringLiteral("SELECT count(*) FROM tbl_SM_User")), users);
@@ -179,19 +197,132 @@ private slots:
         const QString copy = QFileInfo(m_db).absolutePath() + QStringLiteral("/RepairedDB.mdb");
         const CompactOutcome out = CompactDatabase(m_db, copy);
         QVERIFY(!out.result.Ok());
-        QVERIFY(out.damaged);
+        QCOMPARE(out.cause, Cause::Damaged);
         QCOMPARE(Md5(m_db), before);
         QVERIFY(!QFile::exists(copy));
     }
 
+    // A sound file whose compaction fails is never called damaged, whatever stopped it.
+    void failedInPlaceCompactionKeepsTheFile_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<Cause>("cause");
+        QTest::newRow("disk full") << SQLITE_FULL << Cause::DiskFull;
+        QTest::newRow("held by another computer") << SQLITE_BUSY << Cause::InUse;
+        QTest::newRow("write error") << SQLITE_IOERR << Cause::Other;
+        QTest::newRow("read as malformed, yet sound") << SQLITE_CORRUPT << Cause::Other;
+    }
     void failedInPlaceCompactionKeepsTheFile() {
+        QFETCH(int, code);
+        QFETCH(Cause, cause);
         AddBulk(m_db, 100);
         const QByteArray before = Md5(m_db);
-        SetCompactHook([] { return SQLITE_FULL; });
-        const CompactOutcome out = CompactDatabase(m_db, QFileInfo(m_db).absolutePath() + QStringLiteral("/R.mdb"));
+        SetCompactHook([code] { return code; });
+        const QString copy = QFileInfo(m_db).absolutePath() + QStringLiteral("/R.mdb");
+        const CompactOutcome out = CompactDatabase(m_db, copy);
         QVERIFY(!out.result.Ok());
-        QVERIFY(!out.damaged);
+        QCOMPARE(out.result.code, code);
+        QCOMPARE(out.cause, cause);
         QCOMPARE(Md5(m_db), before);
+        QVERIFY(!QFile::exists(copy));
+    }
+
+    void compactionOnAFullDiskSaysSoAndKeepsTheFile() {
+        const QString disk = m_dir.filePath(QStringLiteral("small-disk"));
+        QVERIFY(QDir().mkpath(disk));
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=8m"), QStringLiteral("tmpfs"), disk}) != 0)
+            QSKIP("no small disk can be mounted here (mounting needs root)");
+        const auto unmount = qScopeGuard([&] {
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk});
+        });
+        const QString db = CreateFixtureDatabase(disk);
+        AddBulk(db, 500);
+        const qint64 size = QFileInfo(db).size();
+        // Leaves less free space than the database takes, so its copy cannot be written.
+        const QString filler = disk + QStringLiteral("/filler.bin");
+        {
+            QFile f(filler);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray block(64 * 1024, '\x01');
+            while (QStorageInfo(disk).bytesAvailable() > size / 2 && f.write(block) == block.size())
+                f.flush();
+        }
+        QVERIFY(QStorageInfo(disk).bytesAvailable() < size);
+        const QByteArray before = Md5(db);
+        const QString copy = disk + QStringLiteral("/RepairedDB.mdb");
+        const CompactOutcome out = CompactDatabase(db, copy);
+        QVERIFY(!out.result.Ok());
+        QCOMPARE(out.result.code, SQLITE_FULL);
+        QCOMPARE(out.cause, Cause::DiskFull);
+        QCOMPARE(Md5(db), before);
+        QVERIFY(!QFile::exists(copy));
+        QCOMPARE(IntegrityOf(db), QStringLiteral("ok"));
+
+        // Once there is room again the same file compacts.
+        QVERIFY(QFile::remove(filler));
+        const CompactOutcome again = CompactDatabase(db, copy);
+        QVERIFY2(again.result.Ok(), qPrintable(again.result.description));
+        QCOMPARE(Count(db, QStringLiteral("SELECT count(*) FROM bulk")), 500);
+    }
+
+    void compactionOfAFileHeldElsewhereSaysSo() {
+        AddBulk(m_db, 50);
+        const QByteArray before = Md5(m_db);
+        LockHolder other(m_db);
+        if (!other.Holding())
+            QSKIP(qPrintable(other.Problem()));
+        const QString copy = QFileInfo(m_db).absolutePath() + QStringLiteral("/RepairedDB.mdb");
+        const CompactOutcome out = CompactDatabase(m_db, copy);
+        QVERIFY(!out.result.Ok());
+        QCOMPARE(out.result.code, SQLITE_BUSY);
+        QCOMPARE(out.cause, Cause::InUse);
+        QVERIFY(!QFile::exists(copy));
+        other.Release();
+        QCOMPARE(Md5(m_db), before);
+    }
+
+    // What a kill half-way left goes at the next run into that folder; the shop's own files, and
+    // a copy another process is writing at this moment, stay.
+    void leftoversOfAKilledRunGoAtTheNextRun_data() {
+        QTest::addColumn<bool>("compaction");
+        QTest::newRow("back-up") << false;
+        QTest::newRow("compaction") << true;
+    }
+    void leftoversOfAKilledRunGoAtTheNextRun() {
+        QFETCH(bool, compaction);
+        const QString folder = m_dir.filePath(QStringLiteral("leftovers-%1").arg(compaction));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList killed = {QStringLiteral(".Velmora_25691226_1805.mdb.part"),
+                                    QStringLiteral(".Velmora_25691226_1805.mdb.part-journal"),
+                                    QStringLiteral(".Velmora_25691225_0900.MDB.part"),
+                                    QStringLiteral(".Velmora_PreRestore_25691224_101010.mdb.part-journal")};
+        const QStringList checkCopy = {QStringLiteral("RepairedDB.mdb"),
+                                       QStringLiteral("RepairedDB.mdb-journal")};
+        const QStringList shops = {QStringLiteral("Velmora_25691226_1805.mdb"),
+                                   QStringLiteral("notes.mdb.part"), QStringLiteral(".Velmora.mdb.partial"),
+                                   QStringLiteral("RepairedDB.mdb.bak")};
+        for (const QString& name : killed + checkCopy + shops)
+            WriteFile(folder + u'/' + name, QByteArray(5000, 'j'));
+        const QString writing = folder + QStringLiteral("/.Velmora_25691226_1810.mdb.part");
+        QVERIFY(BackupDatabase(m_db, folder + QStringLiteral("/seed.mdb")).Ok());
+        QVERIFY(QFile::copy(folder + QStringLiteral("/seed.mdb"), writing));
+        LockHolder other(writing, QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master"));
+        if (!other.Holding())
+            QSKIP(qPrintable(other.Problem()));
+
+        QStringList expected = shops + QStringList{QStringLiteral("seed.mdb"), QFileInfo(writing).fileName()};
+        if (compaction) {
+            const CompactOutcome out = CompactDatabase(m_db, folder + QStringLiteral("/RepairedDB.mdb"));
+            QVERIFY2(out.result.Ok(), qPrintable(out.result.description));
+        } else {
+            QVERIFY(BackupDatabase(m_db, folder + QStringLiteral("/Velmora_25691226_1830.mdb"), m_postCodes)
+                        .Ok());
+            expected << QStringLiteral("Velmora_25691226_1830.mdb") << checkCopy;
+        }
+        expected.sort();
+        QCOMPARE(FilesIn(folder), expected);
     }
 
     void restoreRefusesWhatIsNotABackup_data() {
@@ -261,8 +392,9 @@ private slots:
     }
 
     void logLineHasItsFieldsAndOneLineEnd() {
-        const QString line = LogLine(QStringLiteral("admin"), QStringLiteral("Backup"), QStringLiteral("/a/Velmora.mdb"),
-                                     QStringLiteral("/b/x\ny.mdb"), Outcome{14, QStringLiteral("unable to open")});
+        const QString line =
+            LogLine(QStringLiteral("admin"), QStringLiteral("Backup"), QStringLiteral("/a/Velmora.mdb"),
+                    QStringLiteral("/b/x\ny.mdb"), Outcome{14, QStringLiteral("unable to open")});
         QVERIFY(line.endsWith(QStringLiteral("\r\n")));
         QCOMPARE(line.count(QStringLiteral("\r\n")), 1);
         const QStringList fields = line.chopped(2).split(u'\t');

@@ -13,6 +13,9 @@ private Q_SLOTS:
     void failedMultiStatementWriteRollsBack();
     void likeEscapesWildcards_data();
     void likeEscapesWildcards();
+    void longSearchTextStaysWithinTheEngineLimit_data();
+    void longSearchTextStaysWithinTheEngineLimit();
+    void emptyFileIsNoDatabase();
     void thaiCollationOrdersByDictionary();
     void nextKeyFollowsLastKey();
     void errorHoldsNoStatement();
@@ -112,10 +115,13 @@ void TestDb::storedTextsReadAsUtf8_data() {
     QTest::newRow("Thai") << QStringLiteral("ลูกค้าทั่วไป ใจดี").toUtf8();
     QTest::newRow("Thai, digits and Latin") << QStringLiteral("บจก. 1/2 Café ๑๒๓ ¥").toUtf8();
     QTest::newRow("four-byte character") << QStringLiteral("ส่ง 📦 แล้ว").toUtf8();
-    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF" "abc");
-    QTest::newRow("byte-order mark inside") << QByteArray("a\xEF\xBB\xBF" "b");
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF"
+                                                   "abc");
+    QTest::newRow("byte-order mark inside") << QByteArray("a\xEF\xBB\xBF"
+                                                          "b");
     QTest::newRow("cut at the end") << QByteArray("\xE0\xB8");
-    QTest::newRow("lone continuation") << QByteArray("a\x80" "b");
+    QTest::newRow("lone continuation") << QByteArray("a\x80"
+                                                     "b");
     QTest::newRow("overlong") << QByteArray("\xE0\x80\x80\xC0\xAF");
     QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80");
     QTest::newRow("beyond Unicode") << QByteArray("\xF5\x80\x80\x80\xFF");
@@ -428,6 +434,80 @@ void TestDb::likeEscapesWildcards() {
     for (; !rs.Eof(); rs.MoveNext())
         got << rs.Text(QStringLiteral("n"));
     QCOMPARE(got, expected);
+}
+
+void TestDb::longSearchTextStaysWithinTheEngineLimit_data() {
+    QTest::addColumn<QString>("typed");
+    // The most a search box takes (32,767 characters) of a pasted Thai text with tone marks.
+    const QString thai = QStringLiteral("ที่อยู่ ๑๒๓ หมู่ ๔ ต.บ้านใหม่ อ.เมือง จ.เชียงใหม่ ๕๐๐๐๐ ");
+    QTest::newRow("thai paste") << thai.repeated(32767 / thai.size() + 1).left(32767);
+    QTest::newRow("every character escaped") << QStringLiteral("_\\").repeated(16000);
+    QTest::newRow("pairs of surrogates") << QStringLiteral("\U0001F4E6ก").repeated(12000);
+    QTest::newRow("cut lands on an escape")
+        << QString(MaxLikePatternBytes - 3, u'a') + QStringLiteral("\\\\b");
+    QTest::newRow("cut lands inside a pair")
+        << QString(MaxLikePatternBytes - 4, u'a') + QStringLiteral("\U0001F4E6");
+    QTest::newRow("just fits") << QString(MaxLikePatternBytes - 2, u'x');
+}
+
+// Whatever is pasted, the pattern is one the engine accepts, a whole escaped beginning of the
+// text, and it finds the row that holds the whole text, as the whole text would.
+void TestDb::longSearchTextStaysWithinTheEngineLimit() {
+    QFETCH(QString, typed);
+    const QString pattern = LikeContains(typed);
+    QVERIFY(pattern.startsWith(u'%') && pattern.endsWith(u'%'));
+    QVERIFY(pattern.toUtf8().size() <= MaxLikePatternBytes);
+    QString kept;
+    const QString inner = pattern.mid(1, pattern.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner.at(i) == u'\\') {
+            QVERIFY2(++i < inner.size(), "the pattern ends in a lone escape");
+            QVERIFY(inner.at(i) == u'\\' || inner.at(i) == u'_');
+        }
+        kept += inner.at(i);
+    }
+    QVERIFY(typed.startsWith(kept));
+    QVERIFY(!kept.isEmpty() && !kept.back().isHighSurrogate());
+    const qsizetype escapes = typed.count(u'\\') + typed.count(u'_');
+    if (typed.toUtf8().size() + escapes + 2 <= MaxLikePatternBytes)
+        QCOMPARE(kept, typed);
+    else
+        QVERIFY(pattern.toUtf8().size() > MaxLikePatternBytes - 8); // cut at the limit, not short of it
+
+    QTemporaryDir dir;
+    Connection c;
+    c.Open(dir.filePath(QStringLiteral("t.db")), Connection::OpenMode::Create);
+    QVERIFY(sqlite3_limit(c.Handle(), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1) >= MaxLikePatternBytes);
+    c.Execute(QStringLiteral("CREATE TABLE t (n TEXT)"));
+    c.Insert(QStringLiteral("t"), {{QStringLiteral("n"), QStringLiteral("ก่อน ") + typed}});
+    c.Insert(QStringLiteral("t"), {{QStringLiteral("n"), typed.left(100)}});
+    QCOMPARE(c.Scalar(QStringLiteral("SELECT count(*) FROM t WHERE n LIKE ? ESCAPE '\\'"), {pattern}).toInt(),
+             1);
+}
+
+void TestDb::emptyFileIsNoDatabase() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Velmora.mdb"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    Connection c;
+    try {
+        c.Open(path);
+        QFAIL("opened an empty file as a database");
+    } catch (const DbError& e) {
+        QCOMPARE(e.Number, SQLITE_NOTADB);
+        QCOMPARE(e.Description, QStringLiteral("file is not a database"));
+    }
+    QVERIFY(!c.IsOpen());
+    QCOMPARE(QFileInfo(path).size(), 0);
+    // A database being made starts as such a file.
+    c.Open(path, Connection::OpenMode::Create);
+    c.Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    c.Close();
+    c.Open(path);
+    QVERIFY(c.TableExists(QStringLiteral("t")));
 }
 
 void TestDb::thaiCollationOrdersByDictionary() {

@@ -1,5 +1,6 @@
 // Settings file, database opening, month names, the wait window and the temporary-file clean-up.
 
+#include "LockHolder.h"
 #include "WindowTest.h"
 
 #include "shell/common/INIread.h"
@@ -18,11 +19,13 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace {
@@ -39,6 +42,25 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 }
 
 struct Ended {};
+
+// Hands every event of the application to a function until stopped.
+class EventWatch : public QObject {
+public:
+    explicit EventWatch(std::function<void(QObject*, QEvent*)> seen) : m_seen(std::move(seen)) {
+        qApp->installEventFilter(this);
+    }
+    ~EventWatch() override { Stop(); }
+    void Stop() { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        m_seen(o, e);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, QEvent*)> m_seen;
+};
 
 } // namespace
 
@@ -223,7 +245,8 @@ private slots:
         QCOMPARE(ReadDataBasePath(), m_dir->path() + QStringLiteral("/shop/Velmora.mdb"));
         WriteAll(Ini(), "[Default]\r\nData=./Velmora.mdb\r\n");
         QCOMPARE(ReadDataBasePath(), m_dir->path() + QStringLiteral("/Velmora.mdb"));
-        QCOMPARE(ResolveDataBasePath(QStringLiteral("/data/Velmora.mdb")), QStringLiteral("/data/Velmora.mdb"));
+        QCOMPARE(ResolveDataBasePath(QStringLiteral("/data/Velmora.mdb")),
+                 QStringLiteral("/data/Velmora.mdb"));
     }
 
     void openWithoutSettingsFileUsesDefault() {
@@ -266,9 +289,22 @@ private slots:
         QCOMPARE(ReadDataBasePath(), missing);
     }
 
+    // Refused at the open with the open-database message, and left as it was: an empty file is
+    // no database either, though the engine would take it for a new one without tables.
+    void openFileThatIsNoDatabase_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("postCodes");
+        QTest::newRow("main, bytes") << QByteArray(4096, 'x') << false;
+        QTest::newRow("main, empty") << QByteArray() << false;
+        QTest::newRow("post codes, bytes") << QByteArray(4096, 'x') << true;
+        QTest::newRow("post codes, empty") << QByteArray() << true;
+    }
     void openFileThatIsNoDatabase() {
-        const QString bad = m_dir->filePath(QStringLiteral("Velmora.mdb"));
-        WriteAll(bad, QByteArray(4096, 'x'));
+        QFETCH(QByteArray, content);
+        QFETCH(bool, postCodes);
+        const QString bad =
+            m_dir->filePath(postCodes ? QStringLiteral("PostCode.MDB") : QStringLiteral("Velmora.mdb"));
+        WriteAll(bad, content);
         int number = 0;
         QString description;
         try {
@@ -280,8 +316,14 @@ private slots:
         }
         QVERIFY(number != 0 && number != DbError::GeneralFailure);
 
-        OpenDataBase();
-        QCOMPARE(m_endCount, 1);
+        if (postCodes) {
+            QVERIFY(!OpenPostCodeDataBase());
+            QVERIFY(!PostCodeConnection);
+            QCOMPARE(m_endCount, 0);
+        } else {
+            OpenDataBase();
+            QCOMPARE(m_endCount, 1);
+        }
         QCOMPARE(MessageBox::Records().size(), 1);
         const auto& r = MessageBox::Records().first();
         QCOMPARE(r.title, AppTitle());
@@ -290,6 +332,7 @@ private slots:
         QCOMPARE(r.text, QStringLiteral("Open Database Error : \n%1 %2").arg(number).arg(description));
         // The engine's number and description only: no statement in the clerk's message.
         QVERIFY(!r.text.contains(QStringLiteral("PRAGMA")) && !r.text.contains(u'['));
+        QCOMPARE(ReadAll(bad), content);
     }
 
     void openDatabaseProgramCannotWrite_data() {
@@ -357,6 +400,130 @@ private slots:
         ClosePostCodeDataBase();
         QVERIFY(!PostCodeConnection);
         ClosePostCodeDataBase();
+    }
+
+    // What a back-up or compaction killed half-way left goes at the next start; the shop's own
+    // files stay, and so does a copy another copy of the program is writing right now.
+    void openRemovesWhatAKilledMaintenanceLeft() {
+        const QString db = m_dir->filePath(QStringLiteral("Velmora.mdb"));
+        {
+            Connection c;
+            c.Open(db, Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        }
+        const QString backups = m_dir->filePath(QStringLiteral("backups"));
+        QVERIFY(QDir().mkpath(backups));
+        RememberBackupFolder(backups);
+        const QStringList leftInProgram = {
+            QStringLiteral("RepairedDB.mdb"), QStringLiteral("RepairedDB.mdb-journal"),
+            QStringLiteral(".Velmora_PreRestore_25691226_180530.mdb.part"),
+            QStringLiteral(".Velmora_PreRestore_25691226_180530.mdb.part-journal")};
+        const QStringList leftInBackups = {QStringLiteral(".Velmora_25691226_1805.mdb.part"),
+                                           QStringLiteral(".Velmora_25691226_1805.mdb.part-journal")};
+        const QStringList shops = {QStringLiteral("Velmora_25691226_1805.mdb"),
+                                   QStringLiteral("Velmora.mdb.part"), QStringLiteral(".Velmora.mdb.bak")};
+        for (const QString& name : leftInProgram + shops)
+            WriteAll(m_dir->filePath(name), QByteArray(3000, 'k'));
+        for (const QString& name : leftInBackups + shops)
+            WriteAll(QDir(backups).filePath(name), QByteArray(3000, 'k'));
+        const QString writing = QDir(backups).filePath(QStringLiteral(".Velmora_25691226_1806.mdb.part"));
+        QVERIFY(QFile::copy(db, writing));
+        LockHolder other(writing, QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master"));
+        if (!other.Holding())
+            QSKIP(qPrintable(other.Problem()));
+
+        OpenDataBase();
+        QCOMPARE(m_endCount, 0);
+        QVERIFY(MainConnection && MainConnection->IsOpen());
+        for (const QString& name : leftInProgram)
+            QVERIFY2(!QFile::exists(m_dir->filePath(name)), qPrintable(name));
+        for (const QString& name : leftInBackups)
+            QVERIFY2(!QFile::exists(QDir(backups).filePath(name)), qPrintable(name));
+        for (const QString& name : shops) {
+            QVERIFY2(QFile::exists(m_dir->filePath(name)), qPrintable(name));
+            QVERIFY2(QFile::exists(QDir(backups).filePath(name)), qPrintable(name));
+        }
+        QVERIFY(QFile::exists(writing));
+    }
+
+    // While a statement waits for a file another computer holds, the wait window shows in the
+    // clerk's window and keeps being painted, with its bar moving; nothing else of the program
+    // runs meanwhile. The outcome is as without it: the statement runs once the file is free, or
+    // fails with "database is locked" at the end of the wait having written nothing.
+    void waitForAFileHeldElsewhereShowsTheWaitWindow_data() {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("freed during the wait") << true;
+        QTest::newRow("held to the end") << false;
+    }
+    void waitForAFileHeldElsewhereShowsTheWaitWindow() {
+        QFETCH(bool, released);
+        const QString db = m_dir->filePath(QStringLiteral("Velmora.mdb"));
+        {
+            Connection c;
+            c.Open(db, Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        }
+        OpenDataBase();
+        QVERIFY(MainConnection && MainConnection->IsOpen());
+        QWidget window;
+        window.resize(800, 600);
+        auto* edit = new QLineEdit(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        edit->setFocus();
+        QCoreApplication::processEvents();
+
+        LockHolder other(db);
+        if (!other.Holding())
+            QSKIP(qPrintable(other.Problem()));
+        QList<int> shares; // the bar at each painting of the wait window
+        bool waiting = false;
+        bool ranDuringWait = false;
+        bool focusMoved = false;
+        EventWatch watch([&](QObject* o, QEvent* e) {
+            if (waiting && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+                focusMoved = true;
+            auto* bar = qobject_cast<QProgressBar*>(o);
+            if (e->type() != QEvent::Paint || !bar || !bar->parentWidget() ||
+                bar->parentWidget()->parentWidget()->objectName() != QStringLiteral("frmStatus"))
+                return;
+            QVERIFY(bar->window() == &window);
+            shares << bar->value();
+            if (released)
+                other.Release();
+        });
+        QTimer::singleShot(0, [&] { ranDuringWait = waiting; });
+        int number = 0;
+        QString description;
+        waiting = true;
+        try {
+            MainConnection->Execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+        } catch (const DbError& e) {
+            number = e.Number;
+            description = e.Description;
+        }
+        waiting = false;
+        watch.Stop();
+        QCoreApplication::processEvents();
+
+        QVERIFY(!shares.isEmpty());
+        QVERIFY(!ranDuringWait);
+        // The control being edited keeps the focus: its edit does not end under the clerk's hands.
+        QVERIFY(!focusMoved);
+        QVERIFY(edit->hasFocus());
+        QVERIFY(window.findChildren<QWidget*>(QStringLiteral("frmStatus")).isEmpty());
+        if (released) {
+            QCOMPARE(number, 0);
+            QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+        } else {
+            QCOMPARE(number, SQLITE_BUSY);
+            QCOMPARE(description, QStringLiteral("database is locked"));
+            QVERIFY(shares.size() > 2);
+            QVERIFY(shares.last() > shares.first());
+            other.Release();
+            QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+        }
     }
 
     void unhandledErrorIsReportedAndEnds_data() {

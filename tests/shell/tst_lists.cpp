@@ -13,7 +13,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -159,6 +161,26 @@ private slots:
     }
 
     // Choosing a view, or listing it again, starts at its first row wherever the clerk was.
+    // A whole page pasted into a search box searches like any text: no engine message in English,
+    // and the customer whose name is that text is found.
+    void longThaiPasteInTheSearchBox() {
+        const QString line = QStringLiteral("นางสมหญิง ใจดี ๑๒๓/๔๕ หมู่ ๖ ต.ท่าศาลา อ.เมือง จ.เชียงใหม่ ๕๐๐๐๐ ");
+        const QString page = line.repeated(1000);
+        MainConnection->Execute(
+            QStringLiteral(
+                "INSERT INTO tbl_AR_Customer (CustomerPK, CustomerID, CustomerName) VALUES (3, 'C3', ?)"),
+            {QStringLiteral("ก่อน") + page});
+        frmTestList w;
+        w.Execute(frmTestList::ID_VIEW_A);
+        QGuiApplication::clipboard()->setText(page);
+        w.SearchBox()->paste();
+        QVERIFY(w.SearchBox()->text().size() > 30000);
+        w.SearchData();
+        QVERIFY2(MessageBox::Records().isEmpty(), qPrintable(MessageBox::Records().value(0).text));
+        QCOMPARE(w.Grid()->RowCount(), 1);
+        QCOMPARE(w.Grid()->CellText(2, 1), QStringLiteral("C3"));
+    }
+
     void newListStartsAtTheTop() {
         {
             Transaction tx(*MainConnection);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
@@ -487,7 +488,46 @@ private:
     RowPipe& m_pipe;
 };
 
+Connection::BusyWaitHook& BusyHook() {
+    static Connection::BusyWaitHook hook;
+    return hook;
+}
+
 } // namespace
+
+struct Connection::BusyWaitScope {
+    Connection& conn;
+    ~BusyWaitScope() { conn.EndBusyWait(); }
+};
+
+void Connection::SetBusyWaitHook(BusyWaitHook hook) {
+    BusyHook() = std::move(hook);
+}
+
+// Waits in short sleeps, as the engine's own busy timeout would, but tells the hook how long the
+// wait has lasted after each, so the clerk sees the program wait instead of a frozen window.
+int Connection::OnBusy(void* self, int count) {
+    auto* conn = static_cast<Connection*>(self);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        conn->m_busySince = now;
+    const auto waited =
+        int(std::chrono::duration_cast<std::chrono::milliseconds>(now - conn->m_busySince).count());
+    if (waited >= BusyTimeoutMs)
+        return 0;
+    if (const BusyWaitHook& hook = BusyHook()) {
+        conn->m_busyAnnounced = true;
+        hook(waited, BusyTimeoutMs);
+    }
+    sqlite3_sleep(std::min({count + 1, 20, BusyTimeoutMs - waited}));
+    return 1;
+}
+
+void Connection::EndBusyWait() {
+    if (m_busyAnnounced.exchange(false))
+        if (const BusyWaitHook& hook = BusyHook())
+            hook(-1, BusyTimeoutMs);
+}
 
 bool Connection::IsReadOnly() const {
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
@@ -516,12 +556,17 @@ void Connection::Open(const QString& path, OpenMode mode) {
     m_db = db;
     m_path = path;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_handler(m_db, &Connection::OnBusy, this);
     auto* collator = new QCollator(QLocale(QLocale::Thai, QLocale::Thailand));
     sqlite3_create_collation_v2(m_db, "THAI", SQLITE_UTF8, collator, ThaiCompare, DestroyCollator);
     try {
         // A file that is not a database fails here, not at the first query of some window.
         Execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        // An empty file would be taken for a new database with no tables, and every window
+        // would then fail on a missing table: it is no database of the program's, and it stays
+        // empty (the engine writes nothing before the first table).
+        if (mode == OpenMode::ReadWrite && Scalar(QStringLiteral("PRAGMA page_count")).toLongLong() == 0)
+            throw DbError(SQLITE_NOTADB, QString::fromUtf8(sqlite3_errstr(SQLITE_NOTADB)));
         Execute(QStringLiteral("PRAGMA journal_mode = DELETE"));
         Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         m_utf8 = Scalar(QStringLiteral("PRAGMA encoding")).toString() == QLatin1String("UTF-8");
@@ -575,6 +620,7 @@ sqlite3_stmt* Connection::Prepare(const QString& sql, const QVariantList& params
 }
 
 int Connection::Execute(const QString& sql, const QVariantList& params) {
+    const BusyWaitScope waitScope{*this};
     if (!m_db)
         throw DbError(3704, QStringLiteral("Operation is not allowed when the object is closed."));
     if (params.isEmpty()) {
@@ -610,6 +656,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
 }
 
 Recordset Connection::Query(const QString& sql, const QVariantList& params) {
+    const BusyWaitScope waitScope{*this};
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)
         return {};
@@ -714,6 +761,7 @@ QVector<QVariant> StoredRow::ToVector() const {
 
 qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
                                  const std::function<void(const StoredRow& row)>& each) {
+    const BusyWaitScope waitScope{*this};
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)
         return 0;
@@ -754,6 +802,7 @@ qsizetype Connection::ForEachRow(const QString& sql, const QVariantList& params,
 QVector<QVector<QVariant>>
 Connection::ReadCells(const QString& sql, const QVariantList& params,
                       const std::function<QVector<QVariant>(const StoredRow& row, int lane)>& cells) {
+    const BusyWaitScope waitScope{*this};
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)
         return {};
@@ -832,6 +881,7 @@ Connection::ReadCells(const QString& sql, const QVariantList& params,
 }
 
 QVariant Connection::Scalar(const QString& sql, const QVariantList& params) {
+    const BusyWaitScope waitScope{*this};
     sqlite3_stmt* st = Prepare(sql, params);
     if (!st)
         return {};
@@ -923,8 +973,28 @@ QString CleanSearchText(const QString& typed) {
 }
 
 QString LikeContains(const QString& typed) {
-    QString s = CleanSearchText(typed);
-    s.replace(u'\\', QStringLiteral("\\\\"));
-    s.replace(u'_', QStringLiteral("\\_"));
-    return u'%' + s + u'%';
+    const QString s = CleanSearchText(typed);
+    QString out;
+    out.reserve(s.size() + 2);
+    out += u'%';
+    qsizetype bytes = 2; // the two '%'
+    for (qsizetype i = 0; i < s.size();) {
+        const QChar c = s.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate();
+        const bool escaped = c == u'\\' || c == u'_';
+        // The bytes this character takes in the bound pattern: a lone surrogate is sent as the
+        // three bytes of the replacement character.
+        const qsizetype size = pair ? 4 : c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : 3;
+        if (bytes + size + (escaped ? 1 : 0) > MaxLikePatternBytes)
+            break;
+        if (escaped)
+            out += u'\\';
+        out += c;
+        if (pair)
+            out += s.at(i + 1);
+        bytes += size + (escaped ? 1 : 0);
+        i += pair ? 2 : 1;
+    }
+    out += u'%';
+    return out;
 }

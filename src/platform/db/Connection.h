@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
+#include <chrono>
 #include <functional>
 
 struct sqlite3;
@@ -22,13 +24,25 @@ class Connection {
 public:
     enum class OpenMode { ReadWrite, Create };
 
+    // How long a statement waits for a database file that another connection holds (another
+    // computer saving, backing up or compacting) before it fails with "database is locked".
+    static constexpr int BusyTimeoutMs = 5000;
+    // Called on the waiting thread every few milliseconds while a statement waits for the file,
+    // with the milliseconds waited so far and the limit; then once with waitedMs = -1 when the
+    // call that waited returns, whatever its outcome. It must not use the connection that waits.
+    // The program shows its wait window from here; an empty hook removes it.
+    using BusyWaitHook = std::function<void(int waitedMs, int limitMs)>;
+    static void SetBusyWaitHook(BusyWaitHook hook);
+
     Connection() = default;
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // ReadWrite never creates a file: a missing file fails with DbError::GeneralFailure and the
-    // description "Could not find file '<path>'." (the quoted path starts at character 21).
+    // description "Could not find file '<path>'." (the quoted path starts at character 21). It
+    // opens only a database: a file that is not one, an empty (zero-byte) file among them, fails
+    // with the engine's "file is not a database" and is left as it was.
     void Open(const QString& path, OpenMode mode = OpenMode::ReadWrite);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
@@ -76,14 +90,20 @@ public:
     sqlite3* Handle() const { return m_db; }
 
 private:
+    // Tells the hook that a wait announced during a call is over, on every way out of the call.
+    struct BusyWaitScope;
+    static int OnBusy(void* self, int count);
+    void EndBusyWait();
     [[noreturn]] void Fail(int rc, const QString& context = {}) const;
     void RefuseWhileReading() const;
     sqlite3_stmt* Prepare(const QString& sql, const QVariantList& params);
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    bool m_reading = false; // a ForEachRow or ReadCells statement is being read
-    bool m_utf8 = true;     // the file keeps its texts as UTF-8
+    bool m_reading = false;                            // a ForEachRow or ReadCells statement is being read
+    bool m_utf8 = true;                                // the file keeps its texts as UTF-8
+    std::chrono::steady_clock::time_point m_busySince; // start of the current wait for the file
+    std::atomic<bool> m_busyAnnounced{false};          // the hook was told of a wait not yet over
 };
 
 // One write that touches several rows or tables: BEGIN IMMEDIATE now, COMMIT on Commit(),
@@ -102,7 +122,12 @@ private:
 };
 
 // The text of a LIKE search: "'" and "%" are dropped, "_" and "\" stand for themselves.
-// Use with "... LIKE ? ESCAPE '\'" and bind LikeContains(text).
+// Use with "... LIKE ? ESCAPE '\'" and bind LikeContains(text). A text too long for the engine's
+// pattern limit (a whole page pasted into a search box) is cut at a character so that the
+// pattern stays within MaxLikePatternBytes of UTF-8: the cut text is still longer than anything
+// the program stores, so it finds what the whole text would.
 QString LikeContains(const QString& typed);
+// Well below the engine's default limit on a LIKE pattern (50,000 bytes).
+constexpr qsizetype MaxLikePatternBytes = 40000;
 // The typed text without "'" and "%", as the search boxes use it.
 QString CleanSearchText(const QString& typed);

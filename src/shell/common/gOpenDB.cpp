@@ -1,9 +1,12 @@
 #include "shell/common/gOpenDB.h"
 #include "shell/common/INIread.h"
+#include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/LeftoverFiles.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/system/RegistryStore.h"
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 
@@ -59,6 +62,7 @@ void EndOnUnhandledError() {
 }
 
 void OpenDataBase() {
+    Connection::SetBusyWaitHook(&ShowFileWaitWindow);
     try {
         DataBasePath = ReadDataBasePath();
         MainConnection = std::make_unique<Connection>();
@@ -75,6 +79,7 @@ void OpenDataBase() {
             EndProgram(1);
             return;
         }
+        RemoveMaintenanceLeftovers();
     } catch (const DbError& e) {
         if (e.Number == DbError::GeneralFailure) {
             // The not-found description holds the quoted path from its 21st character on.
@@ -102,6 +107,32 @@ QString PostCodeDataBasePath() {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + QStringLiteral("PostCode.MDB");
+}
+
+QString RepairedDataBasePath() {
+    return ProgramFile(QStringLiteral("RepairedDB.mdb"));
+}
+
+namespace {
+const QString kBackupRoot = QStringLiteral("HKEY_CURRENT_USER");
+const QString kBackupKey = QStringLiteral("Software\\Velmora\\Backup");
+const QString kLastFolder = QStringLiteral("LastFolder");
+} // namespace
+
+QString LastBackupFolder() {
+    return RegistryStore::Read(kBackupRoot, kBackupKey, kLastFolder).toString();
+}
+
+void RememberBackupFolder(const QString& folder) {
+    RegistryStore::Write(kBackupRoot, kBackupKey, kLastFolder, folder);
+}
+
+void RemoveMaintenanceLeftovers() {
+    const QString parts = PartFilesLike(DataBasePath.isEmpty() ? RepairedDataBasePath() : DataBasePath);
+    RemoveLeftoverFiles(ProgramFolder(), {parts, QFileInfo(RepairedDataBasePath()).fileName()});
+    const QString last = LastBackupFolder();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        RemoveLeftoverFiles(last, {parts});
 }
 
 bool OpenPostCodeDataBase() {

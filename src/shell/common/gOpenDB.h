@@ -7,7 +7,8 @@
 
 // Reads the database path from the settings file (writing the default first when it is empty)
 // into DataBasePath and opens MainConnection on it, replacing any connection still held.
-// A failure shows its message and ends the program.
+// A failure shows its message and ends the program. While any statement of the program waits
+// for the file another computer holds, the wait window shows (ShowFileWaitWindow).
 void OpenDataBase();
 // Closes and releases MainConnection when it holds an open connection; otherwise nothing.
 void CloseDataBase();
@@ -22,6 +23,19 @@ void SuppressFaultDialog();
 
 // Path of PostCode.MDB in the program folder.
 QString PostCodeDataBasePath();
+// Path of RepairedDB.mdb in the program folder: the compaction's check copy.
+QString RepairedDataBasePath();
+
+// The folder of the last back-up that succeeded, as remembered for the back-up dialog (empty when
+// none), and the remembering of it.
+QString LastBackupFolder();
+void RememberBackupFolder(const QString& folder);
+
+// Removes what a back-up or compaction killed half-way left behind: the hidden copies of back-ups
+// (".Velmora_25691226_1805.mdb.part" and its journal) in the program folder and in the last back-up
+// folder, and the check copy RepairedDB.mdb. A file another process is still writing stays.
+// OpenDataBase runs it at every open, so the next start clears a kill's files.
+void RemoveMaintenanceLeftovers();
 
 // Ends the process with the exit code. Everything that ends the program goes through here.
 // Tests install a handler (which may throw or set a flag) so the end can be observed;
