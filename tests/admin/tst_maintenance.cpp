@@ -231,7 +231,7 @@ private slots:
         QVERIFY(QDir().mkpath(disk));
         if (QProcess::execute(QStringLiteral("mount"),
                               {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=8m"), QStringLiteral("tmpfs"), disk}) != 0)
+                               QStringLiteral("size=16m"), QStringLiteral("tmpfs"), disk}) != 0)
             QSKIP("no small disk can be mounted here (mounting needs root)");
         const auto unmount = qScopeGuard([&] {
             QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), disk});

@@ -27,7 +27,8 @@ SqlCondition DateRangeFilter(const QDate& begin, const QDate& end,
 
 // At least one of the columns contains the typed text (blanks at both ends cut off). The text
 // travels as a bound LIKE pattern in which "'" and "%" are dropped and "_" and "\" are escaped,
-// so they match only themselves. The conditions are joined by OR and put in parentheses.
+// so they match only themselves; a text past the engine's pattern limit is cut to fit
+// (LikeContains), so any paste searches. The conditions are joined by OR and put in parentheses.
 SqlCondition SearchFilter(const QString& typed, const QStringList& columns);
 
 // The WHERE clause of a list query: the search filter (only when search is set), the list's own
