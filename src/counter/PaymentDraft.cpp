@@ -15,8 +15,10 @@ const QString kTransferAmount = QStringLiteral("กรุณาป้อนย�
 const QString kGoodsCode = QStringLiteral("กรุณาป้อนรหัสสินค้าให้เรียบร้อยก่อนในรายการที่ ");
 const QString kChooseGoods = QStringLiteral("กรุณาเลือกรายการสินค้าให้เรียบร้อยก่อนในรายการที่ ");
 const QString kGoodsQuantity = QStringLiteral("กรุณาป้อนจำนวนสินค้าให้เรียบร้อยก่อนในรายการที่ ");
+const QString kBankFee = QStringLiteral("กรุณาป้อนค่าบริการให้เรียบร้อยก่อนในรายการที่ ");
 
 const Currency kAmountLimit = Currency::FromRaw(999999900); // 99,999.99
+const Currency kFeeLimit = Currency::FromInt(100000);       // 99,999.99 in whole baht
 
 CheckFailure LineFailure(const QString& text, int row, int tab) {
     CheckFailure f;
@@ -70,11 +72,11 @@ Currency MoneyOfCell(const QString& text) {
     return Currency::ParseOrZero(text).Rounded();
 }
 
-int QuantityOfCell(const QString& text) {
+qint64 QuantityOfCell(const QString& text) {
     const auto c = Currency::Parse(text);
     if (!c)
         return 0;
-    return int(WholeBaht(*c));
+    return WholeBaht(*c);
 }
 
 bool FlagOfCell(const QString& text) {
@@ -164,10 +166,13 @@ void RecomputeBill(CounterLine& line) {
 void RecomputeBank(CounterLine& line) {
     SetCell(line, BankCol::PayBank, PlainAmount(Cell(line, BankCol::PayBank)));
     const QString fee = Cell(line, BankCol::FeeCharge).trimmed();
+    const std::optional<Currency> feeAmount = Currency::Parse(fee);
     if (fee.isEmpty() || fee == QLatin1String("0"))
         SetCell(line, BankCol::FeeCharge, QStringLiteral("0"));
-    else
-        SetCell(line, BankCol::FeeCharge, QString::number(WholeBaht(Currency::ParseOrZero(fee))));
+    else if (feeAmount)
+        SetCell(line, BankCol::FeeCharge, QString::number(WholeBaht(*feeAmount)));
+    // Text that is no amount stays as it came, counting nothing, so the pay asks for the fee
+    // instead of the sale going without one.
     const Currency total = Currency::ParseOrZero(Cell(line, BankCol::PayBank)) +
                            Currency::ParseOrZero(Cell(line, BankCol::FeeCharge));
     SetCell(line, BankCol::TotalAmount, total.Format());
@@ -176,12 +181,13 @@ void RecomputeBank(CounterLine& line) {
 bool RecomputeGoods(CounterLine& line) {
     const QString typed = Cell(line, GoodsCol::Quantity).trimmed();
     const bool atLeastOne = !(typed.isEmpty() || typed == QLatin1String("0"));
-    const int quantity = atLeastOne ? QuantityOfCell(typed) : 1;
+    const qint64 quantity = atLeastOne ? QuantityOfCell(typed) : 1;
     SetCell(line, GoodsCol::Quantity, QString::number(quantity));
+    const qint64 priced = quantity >= 0 && quantity <= kQuantityLimit ? quantity : 0;
     const Currency cash = Currency::ParseOrZero(Cell(line, GoodsCol::PriceCash));
     const Currency cost = Currency::ParseOrZero(Cell(line, GoodsCol::PriceUnit));
-    SetCell(line, GoodsCol::TotalAmount, (cash * quantity).Format());
-    SetCell(line, GoodsCol::TotalProfit, ((cash - cost) * quantity).Format());
+    SetCell(line, GoodsCol::TotalAmount, (cash * priced).Format());
+    SetCell(line, GoodsCol::TotalProfit, ((cash - cost) * priced).Format());
     return atLeastOne;
 }
 
@@ -204,7 +210,7 @@ std::optional<CheckFailure> VerifyPublicData(const QList<CounterLine>& bills, co
                                    QStringLiteral(" ให้เรียบร้อยก่อนในรายการที่ "),
                                row, TabBills);
         const Currency amount = MoneyOfCell(Cell(line, BillCol::PayPublic));
-        if (amount.IsZero())
+        if (amount <= Currency())
             return LineFailure(kAmountDue, row, TabBills);
         if (amount > kAmountLimit)
             return LineFailure(kAmountMax, row, TabBills);
@@ -225,10 +231,17 @@ std::optional<CheckFailure> VerifyBankData(const QList<CounterLine>& banks) {
         if (Cell(line, BankCol::BankNumber).isEmpty())
             return LineFailure(kAccountNumber, row, TabBanks);
         const Currency amount = MoneyOfCell(Cell(line, BankCol::PayBank));
-        if (amount.IsZero())
+        if (amount <= Currency())
             return LineFailure(kTransferAmount, row, TabBanks);
         if (amount > kAmountLimit)
             return LineFailure(kAmountMax, row, TabBanks);
+        // The fee, the bank's or one the clerk typed over it: whole baht from 0 to the bank's
+        // rate at its highest (rates take five digits, the typed fee three).
+        const QString fee = Cell(line, BankCol::FeeCharge).trimmed();
+        const Currency feeAmount =
+            fee.isEmpty() ? Currency() : Currency::Parse(fee).value_or(Currency::FromInt(-1));
+        if (feeAmount < Currency() || feeAmount > kFeeLimit)
+            return LineFailure(kBankFee, row, TabBanks);
     }
     return std::nullopt;
 }
@@ -241,7 +254,8 @@ std::optional<CheckFailure> VerifyProductData(const QList<CounterLine>& goods) {
             return LineFailure(kGoodsCode, row, TabGoods);
         if (Cell(line, GoodsCol::ProductName).isEmpty() || IsGoodsLineEmpty(line))
             return LineFailure(kChooseGoods, row, TabGoods);
-        if (QuantityOfCell(Cell(line, GoodsCol::Quantity)) == 0)
+        const qint64 quantity = QuantityOfCell(Cell(line, GoodsCol::Quantity));
+        if (quantity < 1 || quantity > kQuantityLimit)
             return LineFailure(kGoodsQuantity, row, TabGoods);
     }
     return std::nullopt;

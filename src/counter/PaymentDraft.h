@@ -103,8 +103,11 @@ qint64 KeyOfCell(const QString& text);
 // A money or weight cell as stored: its amount rounded to two decimals (0 for text that is no
 // amount, a lone "." included).
 Currency MoneyOfCell(const QString& text);
-// A quantity cell: the whole number it holds, 0 for anything else.
-int QuantityOfCell(const QString& text);
+// A quantity cell: the whole number it holds (not narrowed: a pasted 2147483648 stays itself), 0
+// for anything else.
+qint64 QuantityOfCell(const QString& text);
+// The most a goods line takes: the three digits its quantity cell holds.
+constexpr qint64 kQuantityLimit = 999;
 // A weight-flag cell: "true", "True" or a non-zero number.
 bool FlagOfCell(const QString& text);
 
@@ -165,10 +168,12 @@ void FillGoods(CounterLine& line, const GoodsChoice& goods);
 
 // Amount "0.00" form, line total amount plus fee.
 void RecomputeBill(CounterLine& line);
-// Amount "0.00" form, fee whole baht (halves up), line total amount plus fee.
+// Amount "0.00" form, fee whole baht (halves up), line total amount plus fee. A fee that is no
+// amount is left as it is and adds nothing; the pay refuses it.
 void RecomputeBank(CounterLine& line);
 // Quantity as a whole number, total and profit. Returns false when the quantity was empty or
-// "0" and became 1: the clerk is then told that at least one item must be sold.
+// "0" and became 1: the clerk is then told that at least one item must be sold. A quantity out of
+// 0 to kQuantityLimit (pasted, not typed) prices nothing, and the pay refuses the line.
 bool RecomputeGoods(CounterLine& line);
 // True for a goods line that holds no goods (no goods key): it is dropped when the clerk leaves it.
 bool IsGoodsLineEmpty(const CounterLine& line);
@@ -183,7 +188,9 @@ struct CheckFailure {
     CounterField Focus = CounterField::None;
 };
 
-// The message of the three line checks, for the first failing line (none when all pass).
+// The message of the three line checks, for the first failing line (none when all pass). An
+// amount, bank fee or quantity below zero, a fee that is no amount and a quantity beyond its
+// cell's range are refused with the message that asks for that cell.
 // numberCaption is the bill grid's current caption of its number column.
 std::optional<CheckFailure> VerifyPublicData(const QList<CounterLine>& bills, const QString& numberCaption);
 std::optional<CheckFailure> VerifyProductData(const QList<CounterLine>& goods);

@@ -9,7 +9,10 @@ TenderAmounts CalPayment(Currency total, Currency cash, Currency discount) {
 }
 
 qint64 PrefillCash(Currency total) {
-    // Floor of (total + 0.5): halves go up, on either side of zero.
+    // A total below zero is refused by the tender; its cash box never shows a negative amount.
+    if (total < Currency())
+        return 0;
+    // Floor of (total + 0.5): halves go up.
     const qint64 shifted = total.Raw() + Currency::Scale / 2;
     qint64 whole = shifted / Currency::Scale;
     if (shifted % Currency::Scale < 0)
@@ -17,6 +20,8 @@ qint64 PrefillCash(Currency total) {
     return whole;
 }
 
-bool TenderCanBeAccepted(Currency outstanding) {
-    return outstanding.Rounded() <= Currency();
+TenderVerdict TenderCanBeAccepted(Currency total, Currency outstanding) {
+    if (total.Rounded() < Currency())
+        return TenderVerdict::NegativeTotal;
+    return outstanding.Rounded() <= Currency() ? TenderVerdict::Accepted : TenderVerdict::Outstanding;
 }

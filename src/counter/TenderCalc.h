@@ -14,8 +14,10 @@ struct TenderAmounts {
 TenderAmounts CalPayment(Currency total, Currency cash, Currency discount);
 
 // The cash the tender offers at first: the total in whole baht, halves rounded up (1,234.50 gives
-// 1235, 1,234.25 gives 1234, which leaves 0.25 to pay).
+// 1235, 1,234.25 gives 1234, which leaves 0.25 to pay); 0 for a total below zero.
 qint64 PrefillCash(Currency total);
 
-// A tender is accepted only when nothing is owed at two decimals.
-bool TenderCanBeAccepted(Currency outstanding);
+// Whether a tender may be paid: a total below zero never (no sale pays money out), else only when
+// nothing is owed at two decimals.
+enum class TenderVerdict { Accepted, Outstanding, NegativeTotal };
+TenderVerdict TenderCanBeAccepted(Currency total, Currency outstanding);

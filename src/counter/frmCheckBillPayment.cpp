@@ -25,6 +25,7 @@
 namespace {
 
 const QString kOutstanding = QStringLiteral("ไม่สามารถบันทึกรายการได้ เนื่องจากยังมียอดค้างชำระอยู่.");
+const QString kNegativeTotal = QStringLiteral("ไม่สามารถบันทึกรายการได้ เนื่องจากยอดรวมเป็นเงินติดลบ.");
 
 QFont Tahoma(qreal points, bool bold) {
     QFont f(QStringLiteral("Tahoma"));
@@ -304,8 +305,10 @@ void frmCheckBillPayment::cmdSaveOnly_Click() {
 void frmCheckBillPayment::Pay(bool printReceipt) {
     if (m_paying)
         return;
-    if (!TenderCanBeAccepted(BoxAmount(txtTotalRemain))) {
-        MessageBox::Show(kOutstanding, QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Information);
+    const TenderVerdict verdict = TenderCanBeAccepted(BoxAmount(txtGrandTotal), BoxAmount(txtTotalRemain));
+    if (verdict != TenderVerdict::Accepted) {
+        MessageBox::Show(verdict == TenderVerdict::NegativeTotal ? kNegativeTotal : kOutstanding,
+                         QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Information);
         txtTotalCash->setFocus(Qt::OtherFocusReason);
         return;
     }

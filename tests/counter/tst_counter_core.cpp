@@ -161,6 +161,16 @@ void TestCounterCore::recomputeBill_data() {
                              << "1,500.00"
                              << "20.00"
                              << "1,520.00";
+    // Pasted: a negative amount is shown as it is for the pay to refuse; separators out of their
+    // places make no amount.
+    QTest::newRow("negative") << "-50000"
+                              << "10.00"
+                              << "-50000.00"
+                              << "-49,990.00";
+    QTest::newRow("separators out of place") << "12,34.5"
+                                             << "10.00"
+                                             << "0.00"
+                                             << "10.00";
 }
 
 void TestCounterCore::recomputeBill() {
@@ -217,6 +227,16 @@ void TestCounterCore::recomputeBank_data() {
                                 << "0.00"
                                 << "0"
                                 << "0.00";
+    QTest::newRow("fee that is no amount stays") << "100"
+                                                 << "1,2,3"
+                                                 << "100.00"
+                                                 << "1,2,3"
+                                                 << "100.00";
+    QTest::newRow("negative fee") << "100"
+                                  << "-99"
+                                  << "100.00"
+                                  << "-99"
+                                  << "1.00";
 }
 
 void TestCounterCore::recomputeBank() {
@@ -272,6 +292,22 @@ void TestCounterCore::recomputeGoods_data() {
                                 << "00" << true << "0"
                                 << "0.00"
                                 << "0.00";
+    // Out of the cell's range (pasted): shown as the whole number, priced at nothing.
+    QTest::newRow("negative") << "35.00"
+                              << "30.00"
+                              << "-99" << true << "-99"
+                              << "0.00"
+                              << "0.00";
+    QTest::newRow("beyond 32 bits") << "35.00"
+                                    << "30.00"
+                                    << "2147483648" << true << "2147483648"
+                                    << "0.00"
+                                    << "0.00";
+    QTest::newRow("at the cell's limit") << "35.00"
+                                         << "30.00"
+                                         << "999" << true << "999"
+                                         << "34,965.00"
+                                         << "4,995.00";
 }
 
 void TestCounterCore::recomputeGoods() {
@@ -321,6 +357,14 @@ void TestCounterCore::lineChecks_data() {
     QTest::newRow("bill lone point") << 1 << point << "กรุณาป้อนยอดเงินที่ต้องชำระให้เรียบร้อยก่อนในรายการที่ 2";
     QTest::newRow("bill at the limit") << 1 << top << "";
     QTest::newRow("bill over the limit") << 1 << over << "กรุณาป้อนยอดเงินไม่เกิน 99999.99 บาทในรายการที่ 2";
+    for (const char* pasted : {"-50000.00", "-0.01", "12,34.5", "1,2,3", "9999999999999"}) {
+        CounterLine bad = bill;
+        SetCell(bad, BillCol::PayPublic, QLatin1String(pasted));
+        QTest::addRow("bill amount %s", pasted) << 1 << bad << "กรุณาป้อนยอดเงินที่ต้องชำระให้เรียบร้อยก่อนในรายการที่ 2";
+    }
+    CounterLine separated = bill;
+    SetCell(separated, BillCol::PayPublic, QStringLiteral("1,234.50"));
+    QTest::newRow("bill amount with its separator") << 1 << separated << "";
 
     const CounterLine bank = TestBankLine(2, QStringLiteral("99999.50"));
     CounterLine bankRenamed = bank;
@@ -339,6 +383,23 @@ void TestCounterCore::lineChecks_data() {
     QTest::newRow("bank without account") << 2 << noAccount << "กรุณาป้อนหมายเลขบัญชีให้เรียบร้อยก่อนในรายการที่ 2";
     QTest::newRow("bank without amount") << 2 << noAmount << "กรุณาป้อนยอดเงินที่ต้องการโอนให้เรียบร้อยก่อนในรายการที่ 2";
     QTest::newRow("bank over the limit") << 2 << bankOver << "กรุณาป้อนยอดเงินไม่เกิน 99999.99 บาทในรายการที่ 2";
+    for (const char* pasted : {"-9999.00", "1,2,3", "9999999999999"}) {
+        CounterLine bad = bank;
+        SetCell(bad, BankCol::PayBank, QLatin1String(pasted));
+        QTest::addRow("bank amount %s", pasted)
+            << 2 << bad << "กรุณาป้อนยอดเงินที่ต้องการโอนให้เรียบร้อยก่อนในรายการที่ 2";
+    }
+    for (const char* pasted : {"-25", "-0.01", "1,2,3", "25x", "100001"}) {
+        CounterLine bad = bank;
+        SetCell(bad, BankCol::FeeCharge, QLatin1String(pasted));
+        QTest::addRow("bank fee %s", pasted) << 2 << bad << "กรุณาป้อนค่าบริการให้เรียบร้อยก่อนในรายการที่ 2";
+    }
+    CounterLine noFee = bank;
+    SetCell(noFee, BankCol::FeeCharge, QStringLiteral("0"));
+    QTest::newRow("bank fee 0") << 2 << noFee << "";
+    CounterLine highestFee = bank;
+    SetCell(highestFee, BankCol::FeeCharge, QStringLiteral("100000"));
+    QTest::newRow("bank fee of the highest rate") << 2 << highestFee << "";
 
     CounterLine goods = NewGoodsLine();
     FillGoods(goods, {1, QStringLiteral("G001"), QStringLiteral("ซองเอกสาร"), QStringLiteral("ชิ้น"),
@@ -355,6 +416,14 @@ void TestCounterCore::lineChecks_data() {
         << 3 << typedOnly << "กรุณาเลือกรายการสินค้าให้เรียบร้อยก่อนในรายการที่ 2";
     QTest::newRow("goods row gone") << 3 << orphan << "กรุณาเลือกรายการสินค้าให้เรียบร้อยก่อนในรายการที่ 2";
     QTest::newRow("goods quantity 0") << 3 << zero << "กรุณาป้อนจำนวนสินค้าให้เรียบร้อยก่อนในรายการที่ 2";
+    for (const char* pasted : {"-99", "1000", "2147483648", "4294967297", "1,2,3", "12,34.5"}) {
+        CounterLine bad = goods;
+        SetCell(bad, GoodsCol::Quantity, QLatin1String(pasted));
+        QTest::addRow("goods quantity %s", pasted) << 3 << bad << "กรุณาป้อนจำนวนสินค้าให้เรียบร้อยก่อนในรายการที่ 2";
+    }
+    CounterLine most = goods;
+    SetCell(most, GoodsCol::Quantity, QStringLiteral("999"));
+    QTest::newRow("goods quantity 999") << 3 << most << "";
 }
 
 void TestCounterCore::lineChecks() {

@@ -98,7 +98,11 @@ QString OpenCounterWithGoods(int quantity) {
 QString PayByKeys() {
     g_printed = Printed();
     MessageBox::ClearRecords();
-    WhenModal<frmCheckBillPayment>([](frmCheckBillPayment* d) { QTest::keyClick(d, Qt::Key_F8); });
+    WhenModal<frmCheckBillPayment>([](frmCheckBillPayment* d) {
+        QTest::keyClick(d, Qt::Key_F8);
+        if (d->isVisible()) // refused: the clerk gives up
+            d->reject();
+    });
     PressKey(Qt::Key_F8);
     FlushKeys();
     if (!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")) && g_printed.paymentPK > 0)

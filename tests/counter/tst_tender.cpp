@@ -11,6 +11,7 @@
 #include "shell/common/modPublicVar.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -45,7 +46,10 @@ private Q_SLOTS:
     void opensOnCounterTotal();
     void cashBoxTakesPlainDigits();
     void typingCashRecomputes();
+    void pastedCash_data();
+    void pastedCash();
     void refusedWhileOutstanding();
+    void refusedBelowZero();
     void acceptedTenderOpensDrawer_data();
     void acceptedTenderOpensDrawer();
     void everyOtherWayOutCancels_data();
@@ -140,6 +144,17 @@ void TestTender::arithmetic_data() {
                                     << "0"
                                     << "0.00"
                                     << "0.00" << qint64(0) << true;
+    // A negative total (a line pasted below zero) owes nothing, and is still never paid.
+    QTest::newRow("negative total") << "-3,465.00"
+                                    << "0"
+                                    << "0"
+                                    << "3,465.00"
+                                    << "0.00" << qint64(0) << false;
+    QTest::newRow("a satang below zero") << "-0.01"
+                                         << "0"
+                                         << "0"
+                                         << "0.01"
+                                         << "0.00" << qint64(0) << false;
     QTest::newRow("large") << "9,999,999.49"
                            << "9999999"
                            << "0"
@@ -159,7 +174,7 @@ void TestTender::arithmetic() {
     const TenderAmounts a = CalPayment(t, Currency::ParseOrZero(cash), Currency::ParseOrZero(discount));
     QCOMPARE(a.change.Format(), change);
     QCOMPARE(a.outstanding.Format(), outstanding);
-    QCOMPARE(TenderCanBeAccepted(a.outstanding), accepted);
+    QCOMPARE(TenderCanBeAccepted(t, a.outstanding) == TenderVerdict::Accepted, accepted);
     QCOMPARE(PrefillCash(t), prefill);
 }
 
@@ -246,6 +261,42 @@ void TestTender::typingCashRecomputes() {
     QCOMPARE(CashTendered, Currency::FromInt(1235));
 }
 
+void TestTender::pastedCash_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("cash"); // the box afterwards, over a pre-fill of 500
+    QTest::newRow("negative") << "-3465"
+                              << "500";
+    QTest::newRow("separated") << "3,465"
+                               << "500";
+    QTest::newRow("decimals") << "3465.50"
+                              << "500";
+    QTest::newRow("letters") << "34x65"
+                             << "500";
+    QTest::newRow("line break") << "3465\n"
+                                << "500";
+    QTest::newRow("digits") << "3465"
+                            << "3465";
+    QTest::newRow("too long") << "12345678901234"
+                              << "123456789";
+}
+
+void TestTender::pastedCash() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, cash);
+    Open(QStringLiteral("500.00"));
+    QLineEdit* box = Box("txtTotalCash");
+    QGuiApplication::clipboard()->setText(pasted);
+    // Over the selected pre-fill by the box's own paste (the menu's and the middle button's way),
+    // and by the key, which takes what typing takes or nothing.
+    box->paste();
+    QCOMPARE(box->text(), cash);
+    box->setText(QStringLiteral("500"));
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY2(box->text() == cash || box->text() == QLatin1String("500"), qPrintable(box->text()));
+    QCOMPARE(Box("txtTotalRemain")->text(), Currency::FromInt(qMax(0, 500 - cash.toInt())).Format());
+}
+
 void TestTender::refusedWhileOutstanding() {
     Open(QStringLiteral("1,234.25"));
     QTest::keyClick(Child<QPushButton>("cmdSaveOnly"), Qt::Key_Tab); // focus away from the cash box
@@ -262,6 +313,21 @@ void TestTender::refusedWhileOutstanding() {
     QTest::mouseClick(Child<QPushButton>("cmdSaveOnly"), Qt::LeftButton);
     QCOMPARE(MessageBox::Records().size(), 2);
     QVERIFY(m_drawer.isEmpty());
+}
+
+void TestTender::refusedBelowZero() {
+    // A line pasted below zero makes a negative total: nothing is owed, yet no sale pays out.
+    Open(QStringLiteral("-3,465.00"));
+    QCOMPARE(Box("txtTotalCash")->text(), QStringLiteral("0"));
+    QCOMPARE(Box("txtTotalRemain")->text(), QStringLiteral("0.00"));
+    for (int key : {int(Qt::Key_F8), int(Qt::Key_F9)})
+        QTest::keyClick(Box("txtTotalCash"), Qt::Key(key));
+    QCOMPARE(MessageBox::Records().size(), 2);
+    QCOMPARE(MessageBox::Records().first().text,
+             QStringLiteral("ไม่สามารถบันทึกรายการได้ เนื่องจากยอดรวมเป็นเงินติดลบ."));
+    QVERIFY(m_drawer.isEmpty());
+    QVERIFY(!PaymentAccepted);
+    QVERIFY(m_dlg && m_dlg->isVisible());
 }
 
 void TestTender::acceptedTenderOpensDrawer_data() {

@@ -104,6 +104,17 @@ private slots:
         QTest::newRow("comma in decimals") << "1.0,0" << false << Q_INT64_C(0);
         QTest::newRow("inner blank") << "1 000" << false << Q_INT64_C(0);
         QTest::newRow("overflow") << "99999999999999999999" << false << Q_INT64_C(0);
+        // Thousands separators only between groups of three.
+        QTest::newRow("single digits apart") << "1,2,3" << false << Q_INT64_C(0);
+        QTest::newRow("group of two") << "12,34.5" << false << Q_INT64_C(0);
+        QTest::newRow("group of four") << "1,2345" << false << Q_INT64_C(0);
+        QTest::newRow("first group of four") << "1234,567" << false << Q_INT64_C(0);
+        QTest::newRow("trailing comma") << "1,234," << false << Q_INT64_C(0);
+        QTest::newRow("comma before point") << "1,234,.5" << false << Q_INT64_C(0);
+        // Twelve whole digits at most, leading zeros counted: far from the 64-bit edge for sums.
+        QTest::newRow("twelve digits") << "999,999,999,999.99" << true << Q_INT64_C(9999999999999900);
+        QTest::newRow("thirteen digits") << "1000000000000" << false << Q_INT64_C(0);
+        QTest::newRow("edge of 64 bits") << "922337203685477.5807" << false << Q_INT64_C(0);
     }
     void parseCurrency() {
         QFETCH(QString, text);

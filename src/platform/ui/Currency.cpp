@@ -66,27 +66,29 @@ std::optional<Currency> Currency::Parse(const QString& text) {
         negative = s[i] == QLatin1Char('-');
         ++i;
     }
-    // Whole part: digits, with single commas only between digits.
+    // Whole part: digits, with commas only between groups of three after a first group of one
+    // to three digits.
     quint64 whole = 0;
     int wholeDigits = 0;
-    bool lastWasComma = false;
+    int groupDigits = 0;
+    bool grouped = false;
     for (; i < n; ++i) {
         const QChar c = s[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            if (whole > (quint64(MaxRaw) / Scale) / 10)
+            if (++wholeDigits > MaxWholeDigits || (grouped && groupDigits == 3))
                 return std::nullopt;
             whole = whole * 10 + quint64(c.unicode() - '0');
-            ++wholeDigits;
-            lastWasComma = false;
+            ++groupDigits;
         } else if (c == QLatin1Char(',')) {
-            if (wholeDigits == 0 || lastWasComma)
+            if (groupDigits == 0 || groupDigits > 3 || (grouped && groupDigits != 3))
                 return std::nullopt;
-            lastWasComma = true;
+            grouped = true;
+            groupDigits = 0;
         } else {
             break;
         }
     }
-    if (lastWasComma)
+    if (grouped && groupDigits != 3)
         return std::nullopt;
     // Decimals: kept to ten-thousandths; the fifth digit rounds, later ones cannot change the
     // result except when the fifth is exactly the rounding digit, so they are only checked.
@@ -109,8 +111,6 @@ std::optional<Currency> Currency::Parse(const QString& text) {
     for (int k = fracDigits; k < 4; ++k)
         frac *= 10;
     const quint64 raw = whole * Scale + quint64(frac) + (roundUp ? 1 : 0);
-    if (raw > quint64(MaxRaw))
-        return std::nullopt;
     return FromRaw(negative ? -qint64(raw) : qint64(raw));
 }
 

@@ -11,6 +11,7 @@
 class Currency {
 public:
     static constexpr qint64 Scale = 10000;
+    static constexpr int MaxWholeDigits = 12;
 
     constexpr Currency() = default;
     static Currency FromDouble(double value);
@@ -20,9 +21,11 @@ public:
         return c;
     }
     static Currency FromInt(qint64 baht) { return FromRaw(baht * Scale); }
-    // Accepts "#,##0.00"-style text: optional blanks around, a leading "-" or "+", digits with
-    // "," thousands separators in the whole part, an optional "." and decimals (more than four are
-    // rounded half away from zero). Anything else, empty text included, gives nullopt.
+    // Accepts "#,##0.00"-style text: optional blanks around, a leading "-" or "+", the whole part
+    // as plain digits or with "," between groups of three ("1,234,567"; "1,2,3" and "12,34" are
+    // refused), an optional "." and decimals (more than four are rounded half away from zero).
+    // At most MaxWholeDigits digits before the point, so that sums of parsed amounts stay far
+    // inside the 64-bit range. Anything else, empty text included, gives nullopt.
     static std::optional<Currency> Parse(const QString& text);
     // Parse, with 0 for text that is not an amount.
     static Currency ParseOrZero(const QString& text);
