@@ -18,9 +18,11 @@ LockHolder::LockHolder(const QString& path, const QString& begin) {
     QByteArray out;
     while (!out.contains("held") && m_process.waitForReadyRead(10000))
         out += m_process.readAllStandardOutput();
-    m_holding = out.contains("held");
+    // The program goes on after a failed statement: a word on its error stream means no lock.
+    const QByteArray errors = m_process.readAllStandardError();
+    m_holding = out.contains("held") && errors.isEmpty();
     if (!m_holding)
-        m_problem = QString::fromUtf8(out + m_process.readAllStandardError());
+        m_problem = QString::fromUtf8(out + errors);
 }
 
 LockHolder::~LockHolder() {
