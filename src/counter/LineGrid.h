@@ -9,10 +9,14 @@
 //   class ThingLines : public LineGrid {
 //   public:
 //       ThingLines(SGGrid* grid, LineHost& host) : LineGrid(grid, host) {}
-//       void SetupSGGridThing() {            // the columns, after ApplyGridLook()
+//       void Setup() override {              // the columns, after ApplyGridLook()
 //           ApplyGridLook();
 //           AddColumns({{"ThingPK", QStringLiteral("ThingPK"), 0}, ...},
 //                      [this](int n) { Grid()->SetColumnHidden(n, n == 1); });
+//       }
+//       void Load(qint64 pk) override { Fill(LoadThingLines(*MainConnection, pk)); }
+//       void AddLine() override {            // the add command
+//           AppendLine(::VerifyThingData(Lines()), NewThingLine(), firstColumn);
 //       }
 //   protected:
 //       void UpdateRowData() override;       // recomputes line GridRow(), then Host().CalFee()

@@ -118,13 +118,10 @@ frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
     new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
 }
 
-frmPaymentMain::~frmPaymentMain() = default;
-
 // ---------------------------------------------------------------- contracts
 
 int frmPaymentMain::HeldCustomerPK() const {
-    const QString key = Tag(txtCustomerID);
-    return key.isEmpty() ? -1 : int(KeyOfCell(key));
+    return Tag(txtCustomerID).isEmpty() ? -1 : int(KeyOfCell(Tag(txtCustomerID)));
 }
 
 QVariantList frmPaymentMain::HeldProductPKs() const {

@@ -62,7 +62,7 @@ public:
     };
 
     explicit frmPaymentMain(QWidget* parent = nullptr);
-    ~frmPaymentMain() override;
+    ~frmPaymentMain() override = default;
 
     bool IsNewTransaction() const { return m_newTransaction; }
     int HeldCustomerPK() const;
