@@ -132,9 +132,7 @@ public:
 private:
     void Step();
     void Fail(const QString& what);
-    void Log(const QString& action) {
-        m_log << QString::number(m_log.size() + 1) + QStringLiteral(". ") + action;
-    }
+    void Log(const QString& action) { m_log << QString::number(m_step) + QStringLiteral(". ") + action; }
     void ExpectNoMessages(const QString& after);
 
     void OpenNew();
@@ -517,9 +515,9 @@ void ModelRun::Pay() {
     // or button of the header.
     const char* places[] = {nullptr, nullptr, "txtTelephone", "txtCustomerName", "cmdEdit", "txtPaymentID"};
     const char* place = places[Pick(int(std::size(places)))];
-    enum { PayPrint, PayOnly, Cancel, TooLittle } tender = PayPrint;
+    enum Tender { PayPrint, PayOnly, Cancel, TooLittle };
     const int roll = Pick(100);
-    tender = roll < 40 ? PayPrint : roll < 75 ? PayOnly : roll < 90 ? Cancel : TooLittle;
+    const Tender tender = roll < 40 ? PayPrint : roll < 75 ? PayOnly : roll < 90 ? Cancel : TooLittle;
     const char* how[] = {"pay and print (F8)", "pay only (F9)", "cancel (Esc)", "too little cash, then Esc"};
     Log(QStringLiteral("F8 %1, tender: %2")
             .arg(place ? QStringLiteral("in ") + QLatin1String(place) : QStringLiteral("where the focus is"),
