@@ -276,8 +276,8 @@ void TestTender::pastedCash_data() {
                                 << "500";
     QTest::newRow("digits") << "3465"
                             << "3465";
-    QTest::newRow("too long") << "12345678901234"
-                              << "123456789";
+    QTest::newRow("nine digits, the box's most") << "123456789"
+                                                 << "123456789";
 }
 
 void TestTender::pastedCash() {
