@@ -19,14 +19,19 @@ QString OrderBy() {
 }
 
 QVector<QVariant> Row(const StoredRow& r) {
-    // A stored text goes on as it is, shared.
-    auto text = [&r](int i) -> QVariant {
+    // Built in place, a stored text going on as it is, shared: the whole directory is thousands of
+    // rows, and each copy of a cell through a list of values costs a copy and a release more.
+    QVector<QVariant> cells;
+    cells.reserve(5);
+    cells.emplace_back(r[0].toInt());
+    for (int i = 1; i <= 4; ++i) {
         const QVariant& v = r[i];
         if (v.typeId() == QMetaType::QString)
-            return v;
-        return v.isNull() ? QString() : v.toString();
-    };
-    return {r[0].toInt(), text(1), text(2), text(3), text(4)};
+            cells.append(v);
+        else
+            cells.emplace_back(v.isNull() ? QString() : v.toString());
+    }
+    return cells;
 }
 
 QVector<QVariant> Row(const QVector<QVariant>& r) {

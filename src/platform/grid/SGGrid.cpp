@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,8 +34,14 @@ int HeadingPx(const QHeaderView* header, const SGGridModel* model, int col) {
     if (caption.isEmpty())
         return 0;
     const QFont font = model->headerData(col, Qt::Horizontal, Qt::FontRole).value<QFont>();
+    // Every fill lays the columns out again with the same few headings: each is measured once.
+    static QHash<QString, int> measured;
+    const QString key = font.key() + QChar(0) + caption;
+    auto it = measured.constFind(key);
+    if (it == measured.constEnd())
+        it = measured.insert(key, QFontMetrics(font).horizontalAdvance(caption));
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-    return QFontMetrics(font).horizontalAdvance(caption) + 2 * margin + 4;
+    return it.value() + 2 * margin + 4;
 }
 
 // A data column's width on screen: the width it was given (or the default one), never narrower

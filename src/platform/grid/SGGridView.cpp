@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -176,6 +177,11 @@ protected:
             m_pictures.resize(size_t(logicalIndex) + 1);
         Picture& pic = m_pictures[size_t(logicalIndex)];
         if (pic.pixmap.isNull() || !(pic.look == look)) {
+            if (const Picture* drawn = Drawn(look)) {
+                pic = *drawn;
+                painter->drawPixmap(rect.topLeft(), pic.pixmap);
+                return;
+            }
             pic.pixmap = QPixmap(rect.size() * look.ratio);
             pic.pixmap.setDevicePixelRatio(look.ratio);
             pic.pixmap.fill(Qt::transparent);
@@ -187,6 +193,7 @@ protected:
                 QHeaderView::paintSection(&t, QRect(QPoint(0, 0), rect.size()), logicalIndex);
             });
             pic.look = look;
+            Keep(pic);
         }
         painter->drawPixmap(rect.topLeft(), pic.pixmap);
     }
@@ -216,6 +223,29 @@ private:
         QPixmap pixmap;
     };
     mutable std::vector<Picture> m_pictures;
+
+    // The pictures drawn lately by any heading: a list opened again, or another list with the same
+    // headings, takes them as they are. Drawing them afresh costs each new window more than its
+    // rows do: the style's lines are handed to the painting threads one by one, and each hand-off
+    // waits for a thread to wake.
+    // Never freed: pixmaps must not outlive the application object, and a static would.
+    static std::deque<Picture>& Shared() {
+        static auto* pictures = new std::deque<Picture>;
+        return *pictures;
+    }
+    static const Picture* Drawn(const Look& look) {
+        for (const Picture& p : Shared())
+            if (p.look == look)
+                return &p;
+        return nullptr;
+    }
+    static void Keep(const Picture& pic) {
+        constexpr size_t kKept = 64;
+        std::deque<Picture>& pictures = Shared();
+        if (pictures.size() >= kKept)
+            pictures.pop_front();
+        pictures.push_back(pic);
+    }
 };
 
 } // namespace
@@ -283,10 +313,12 @@ void SGGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     }
 }
 
+// Every row is as high as the grid says and every column as wide as it was set, so the hint lays
+// out no text: the view asks for it at each layout, and a Thai text's layout (its line breaks
+// looked up in a dictionary) costs more than the row it measures.
 QSize SGGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(m_model->rowHeightPx);
-    return s;
+    Q_UNUSED(index);
+    return QSize(option.rect.width(), m_model->rowHeightPx);
 }
 
 void SGGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

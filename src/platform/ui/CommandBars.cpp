@@ -105,15 +105,19 @@ QIcon CommandIcon(const QString& name) {
         return true;
     }();
     Q_UNUSED(themeChosen);
-    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    static QHash<QString, QIcon> drawn;
-    auto it = drawn.find(name);
-    if (it == drawn.end()) {
+    // Each name is looked up in the theme once: every window opened builds its tool bar again
+    // from the same few names.
+    static QHash<QString, QIcon> icons;
+    auto it = icons.find(name);
+    if (it == icons.end()) {
         QIcon icon;
-        for (int size : {16, 22, 24, 32, 48})
-            icon.addPixmap(DrawIcon(name, size));
-        it = drawn.insert(name, icon);
+        if (!name.isEmpty() && QIcon::hasThemeIcon(name)) {
+            icon = QIcon::fromTheme(name);
+        } else {
+            for (int size : {16, 22, 24, 32, 48})
+                icon.addPixmap(DrawIcon(name, size));
+        }
+        it = icons.insert(name, icon);
     }
     return it.value();
 }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QStackedWidget>
 #include <QThreadPool>
@@ -40,6 +41,36 @@ namespace {
 // Error number shown when the spreadsheet file cannot be written (the classic "Path/File access
 // error"), so the box reads like every other error box of the program.
 constexpr int kFileWriteError = 75;
+
+// The frame round a list: a plain grey border with the caption in dark red on it. Drawn here, not
+// by a style sheet: a sheet on the frame would have every control inside it (the grid, its
+// headings, the search row) drawn by the slower style-sheet style, its rules matched afresh for
+// each window opened and each heading drawn anew; and the style's own frame stretches a pixmap
+// over the whole box on every paint.
+class ListFrame : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(rect().adjusted(0, fm.height() / 2, -1, -1));
+        if (title().isEmpty())
+            return;
+        const QRect caption(8, 0, fm.horizontalAdvance(title()) + 6, fm.height());
+        p.fillRect(caption, palette().window());
+        p.setPen(QColor(128, 0, 0));
+        p.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, title());
+    }
+};
+
+void SetTextColour(QWidget* w, QPalette::ColorRole role, const QColor& colour) {
+    QPalette p = w->palette();
+    p.setColor(role, colour);
+    w->setPalette(p);
+}
 
 // Cell writes and grouping of one load: the grid regroups and recomputes its sums once, when the
 // batch ends, instead of after every step.
@@ -178,13 +209,8 @@ void ListWindow::BuildFrame(const ListSetup& s) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_frame = new QGroupBox(s.frameCaption, this);
+    m_frame = new ListFrame(s.frameCaption, this);
     m_frame->setObjectName(QStringLiteral("fraData"));
-    // A plain border: the style's own frame stretches a pixmap over the whole box on every paint.
-    m_frame->setStyleSheet(QStringLiteral(
-        "QGroupBox#fraData { color: rgb(128, 0, 0); border: 1px solid rgb(160, 160, 160); border-radius: 2px;"
-        " margin-top: 1ex; padding-top: 4px; }"
-        " QGroupBox#fraData::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
     const QFont f9 = Tahoma(9);
 
     auto* rows = new QGridLayout(m_frame);
@@ -203,7 +229,9 @@ void ListWindow::BuildFrame(const ListSetup& s) {
         m_search = new QLineEdit(m_frame);
         m_search->setObjectName(QStringLiteral("txtSearch"));
         m_search->setFont(f9);
-        m_search->setStyleSheet(QStringLiteral("QLineEdit#txtSearch { color: blue; }"));
+        // Blue text by the palette: a style sheet of its own would be parsed, and the box drawn by
+        // the slower style-sheet style, in every list window opened.
+        SetTextColour(m_search, QPalette::Text, Qt::blue);
         m_search->setFixedWidth(Twips(2595));
 
         m_searchButton = new QToolButton(m_frame);
@@ -217,7 +245,7 @@ void ListWindow::BuildFrame(const ListSetup& s) {
         m_count = new QLabel(CountLabelText(0), m_frame);
         m_count->setObjectName(QStringLiteral("lblSearch"));
         m_count->setFont(f9);
-        m_count->setStyleSheet(QStringLiteral("QLabel#lblSearch { color: blue; }"));
+        SetTextColour(m_count, QPalette::WindowText, Qt::blue);
         m_count->setMinimumWidth(Twips(4485));
 
         auto* searchRow = new QHBoxLayout;
