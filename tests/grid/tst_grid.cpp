@@ -1,6 +1,8 @@
+#include "Pasting.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/grid/SGGridText.h"
 #include "platform/grid/SGGridValues.h"
+#include "platform/ui/KeyFilters.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -104,6 +106,8 @@ private slots:
     void liveTextWhileEditing();
     void handlerWritesIntoOpenCell();
     void dropDownChoiceChangesValue();
+    void pasteIntoCellIsTyping_data();
+    void pasteIntoCellIsTyping();
     void checkCellsToggle();
     void arrowKeysAndRowNotifications();
     void enterAndKeyDownOutsideEditor();
@@ -523,6 +527,81 @@ void tst_Grid::handlerWritesIntoOpenCell() {
     QCOMPARE(g.CellText(2, 1), QStringLiteral("ซองจดหมาย"));
 }
 
+// What is pasted into a cell is typed into it: each character through KeyTyped, as the window's
+// typing rules say, whole or not at all; the same on a closed cell, which the paste opens. Each
+// cell holds "7" before the paste.
+void tst_Grid::pasteIntoCellIsTyping_data() {
+    QTest::addColumn<int>("col"); // 1 digits only, 2 a code, 3 at most three characters
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("digits") << 1 << "120"
+                            << "120";
+    QTest::newRow("digits with a line break after") << 1 << "120\r\n"
+                                                    << "120";
+    QTest::newRow("negative quantity") << 1 << "-99"
+                                       << "7";
+    QTest::newRow("separated amount") << 1 << "50,000"
+                                      << "7";
+    QTest::newRow("letters among digits") << 1 << "1a2b3"
+                                          << "7";
+    QTest::newRow("NUL") << 1 << QString("1") + QChar(0) << "7";
+    QTest::newRow("code rewritten in capitals") << 2 << "ab-12"
+                                                << "AB-12";
+    QTest::newRow("code with CR LF inside") << 2 << "AB\r\n12"
+                                            << "7";
+    QTest::newRow("code with a tab") << 2 << "AB\t12"
+                                     << "7";
+    QTest::newRow("within the cap") << 3 << "abc"
+                                    << "abc";
+    QTest::newRow("past the cap") << 3 << "abcd"
+                                  << "7";
+}
+
+void tst_Grid::pasteIntoCellIsTyping() {
+    QFETCH(int, col);
+    QFETCH(QString, pasted);
+    QFETCH(QString, stored);
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Qty", "Qty");
+    g.AddColumn("Code", "Code");
+    g.AddColumn("Short", "Short");
+    g.SetColumnMaxLength(3, 3);
+    g.SetRowCount(1);
+    connect(&g, &SGGrid::KeyTyped, &g, [](int, int c, short* code) {
+        if (c == 1)
+            DigitKeyOnly(*code);
+        else if (c == 2)
+            *code = CodeKeyOnly(*code);
+    });
+    QSignalSpy ended(&g, &SGGrid::EditEnded);
+    for (PasteWay way : PasteWays()) {
+        g.SetCellValue(col, 1, "7");
+        g.SetCurrentCell(col, 1);
+        QVERIFY(g.EditCell());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        // A drop goes in where it is dropped, beside the text: dropped into an emptied cell.
+        const bool drop = way == PasteWay::Drop;
+        if (drop)
+            editor->clear();
+        PasteInto(editor, pasted, way);
+        QVERIFY(g.IsEditing());
+        QTest::keyClick(editor, Qt::Key_Return);
+        const QString expected = drop && stored == QLatin1String("7") ? QString() : stored;
+        QVERIFY2(g.CellText(col, 1) == expected,
+                 qPrintable(PasteWayName(way) + QStringLiteral(": ") + g.CellText(col, 1)));
+    }
+    // Ctrl+V on the closed cell opens it with the paste, or leaves the cell as it was.
+    ended.clear();
+    g.SetCellValue(col, 1, "7");
+    g.SetCurrentCell(col, 1);
+    PasteInto(s.view(), pasted, PasteWay::CtrlV);
+    g.EndEdit();
+    QCOMPARE(g.CellText(col, 1), stored);
+    QVERIFY(ended.count() <= 1);
+}
+
 void tst_Grid::dropDownChoiceChangesValue() {
     Shown s;
     SGGrid& g = *s.grid;
@@ -742,9 +821,12 @@ void tst_Grid::groupRowIsNoDataRow() {
     QCOMPARE(g.CurrentRow(), 0);
     QCOMPARE(g.CurrentCellText(), QString());
     QVERIFY(!g.EditCell());
+    // Enter on a heading folds it: it is no line to go on from.
     QSignalSpy enter(&g, &SGGrid::EnterPressed);
+    const int shown = g.VisibleRowCount();
     QTest::keyClick(s.view(), Qt::Key_Return);
-    QCOMPARE(enter.first().at(0).toInt(), 0);
+    QVERIFY(enter.isEmpty());
+    QVERIFY(g.VisibleRowCount() < shown);
 }
 
 void tst_Grid::sortByMoney() {

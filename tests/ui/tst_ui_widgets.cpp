@@ -1,13 +1,14 @@
 // Widget helpers: keystroke queue, message and file seams, the BE date picker, key filters on a
 // live box, command bars.
+#include "Pasting.h"
 #include "WindowTest.h"
 
 #include "platform/db/DbError.h"
 #include "platform/ui/CommandBars.h"
-#include "platform/ui/LockKeys.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/LockKeys.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/ThaiDate.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -290,9 +292,99 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), amount);
         QTest::keyClicks(amount, "1.2.5-a");
         QCOMPARE(amount->text(), QStringLiteral("1.25"));
-        // Ctrl+V is a control code the filter discards.
+        // Ctrl+V with nothing on the clipboard types nothing.
+        QGuiApplication::clipboard()->clear();
         QTest::keyClick(amount, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(amount->text(), QStringLiteral("1.25"));
+    }
+
+    // A paste types its text through the box's filter, every way it can be pasted, whole or not
+    // at all. The box holds "7" with the cursor at its end before each paste.
+    void pasteIsTyping_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("digits") << "digits"
+                                << "120"
+                                << "7120";
+        QTest::newRow("digits copied from a sheet, line break after") << "digits"
+                                                                      << " 120\r\n"
+                                                                      << "7120";
+        QTest::newRow("negative number") << "digits"
+                                         << "-99"
+                                         << "7";
+        QTest::newRow("letters among digits") << "digits"
+                                              << "1a2b3"
+                                              << "7";
+        QTest::newRow("thousands separator") << "digits"
+                                             << "1,500"
+                                             << "7";
+        QTest::newRow("line break inside") << "digits"
+                                           << "12\r\n34"
+                                           << "7";
+        QTest::newRow("NUL") << "digits" << QString("12") + QChar(0) + "3"
+                             << "7";
+        QTest::newRow("past the cap") << "digits"
+                                      << "12345"
+                                      << "7";
+        QTest::newRow("decimal") << "decimal"
+                                 << ".25"
+                                 << "7.25";
+        QTest::newRow("second point") << "decimal"
+                                      << ".2.5"
+                                      << "7";
+        QTest::newRow("code in small letters") << "code"
+                                               << "ab-1"
+                                               << "7AB-1";
+        QTest::newRow("code with CR LF and NUL") << "code" << QString("AB\r\nC") + QChar(0) << "7";
+        QTest::newRow("code with a tab") << "code"
+                                         << "A\tB"
+                                         << "7";
+        QTest::newRow("Thai into a code") << "code"
+                                          << "กข"
+                                          << "7";
+        QTest::newRow("free text trimmed") << "none"
+                                           << "  สมใจ  "
+                                           << "7สมใจ";
+        QTest::newRow("free text with a line break") << "none"
+                                                     << "ถนน\nสุขุมวิท"
+                                                     << "7";
+    }
+    void pasteIsTyping() {
+        QFETCH(QString, filter);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new QLineEdit(&window);
+        box->setMaxLength(5);
+        layout->addWidget(box);
+        if (filter == QLatin1String("digits"))
+            InstallKeyFilter(box, DigitKeyOnly);
+        else if (filter == QLatin1String("decimal"))
+            InstallKeyFilter(box, [box](short& c) { return DecimalKeyOnly(c, box); });
+        else if (filter == QLatin1String("code"))
+            InstallKeyFilter(box, CodeKeyOnly);
+        else
+            InstallPasteFilter(box, {});
+        QVERIFY(ShowActive(&window));
+        box->setFocus();
+        for (PasteWay way : PasteWays()) {
+            box->setText(QStringLiteral("7"));
+            box->end(false);
+            PasteInto(box, pasted, way);
+            QVERIFY2(box->text() == expected,
+                     qPrintable(PasteWayName(way) + QStringLiteral(": ") + box->text()));
+        }
+        // A selection is replaced, as typing replaces it; a refused paste keeps it.
+        box->clear();
+        PasteInto(box, pasted, PasteWay::CtrlV);
+        const QString intoEmpty = box->text();
+        box->setText(QStringLiteral("7"));
+        box->selectAll();
+        PasteInto(box, pasted, PasteWay::CtrlV);
+        QCOMPARE(box->text(), intoEmpty.isEmpty() ? QStringLiteral("7") : intoEmpty);
+        QCOMPARE(box->selectedText(), intoEmpty.isEmpty() ? QStringLiteral("7") : QString());
     }
 
     void commandBars() {

@@ -4,6 +4,9 @@
 #include "platform/grid/SGGridValues.h"
 #include "platform/grid/SGGridView.h"
 
+#include "platform/ui/CommandBars.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -11,6 +14,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -54,9 +58,35 @@ void ApplyWidth(SGGridView* view, const SGGridModel* model, int col) {
     view->setColumnWidth(col, px == 0 ? 0 : std::max(px, HeadingPx(view->header(), model, col)));
 }
 
+// A window that is told to close ends the open edits inside it while it is still whole (a
+// window being destroyed could no longer take its EditEnded).
+class CloseWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Close && watched->isWidgetType())
+            SGGrid::EndEditsIn(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+// Set up with the first grid: closing windows end their edits, and the commands of the command
+// bars end the open edits of their window before they run.
+void WatchCloses() {
+    static QPointer<CloseWatcher> watcher;
+    if (watcher || !qApp)
+        return;
+    watcher = new CloseWatcher(qApp);
+    qApp->installEventFilter(watcher);
+    SetCommandPrelude([](QWidget* root) { SGGrid::EndEditsIn(root); });
+}
+
 } // namespace
 
 SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
+    WatchCloses();
     m_model = new SGGridModel(this);
     m_view = new SGGridView(this, m_model);
     auto* layout = new QVBoxLayout(this);
@@ -627,6 +657,23 @@ bool SGGrid::EditCell() {
 void SGGrid::EndEdit() {
     if (m_view->Editing())
         m_view->Delegate()->Finish(true);
+}
+
+void SGGrid::EndEditsIn(QWidget* root) {
+    if (!root)
+        return;
+    if (auto* g = qobject_cast<SGGrid*>(root))
+        g->EndEdit();
+    for (SGGrid* g : root->findChildren<SGGrid*>()) {
+        if (g->IsEditing())
+            g->EndEdit();
+    }
+}
+
+bool SGGrid::event(QEvent* event) {
+    if (event->type() == QEvent::WindowBlocked)
+        EndEdit();
+    return QWidget::event(event);
 }
 
 void SGGrid::CancelEdit() {

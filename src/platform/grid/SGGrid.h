@@ -1,5 +1,34 @@
 #pragma once
 
+// The grid layer: every table the program shows or edits is an SGGrid (see the class below for
+// its cells, grouping and export). Editing follows one protocol, the same in every window.
+//
+// How to edit in a grid
+// ---------------------
+//   g->SetColumnLocked(colName, true);                        // what the clerk may not edit
+//   connect(g, &SGGrid::KeyTyped, this, [](int, int, short* code) { DigitKeyOnly(*code); });
+//   connect(g, &SGGrid::EditEnded, this, [this](int row, int col) { Recompute(row, col); });
+//   void frmThing::Execute(int id) { SGGrid::EndEditsIn(this); ... }  // own key commands
+//
+// - Opening: a typed character opens an editable cell holding that character at once; F2 and a
+//   click on the cell that is already current open it holding its text, selected. A click on
+//   another cell only selects it. Nothing opens, reopens or resets a cell later: keys typed back
+//   to back, faster than events are processed, all land in order.
+// - Typing rules: every character typed into an open cell passes KeyTyped (set the code to 0 to
+//   refuse it); what is pasted (Ctrl+V, Shift+Insert, the context menu, a middle click) is typed
+//   the same way, character by character, whole or not at all.
+// - Ending: an edit ends exactly once, and every way ends it: Enter, Tab, a move to another cell
+//   or row, a click elsewhere, the focus leaving the grid for any reason, a modal dialog, the
+//   window closing, and any command (commands of the command bars end the edits of their window
+//   before they run; a window's own key commands call EndEditsIn first). Each end commits the
+//   text and emits one EditEnded: hang the line's recompute on it, and call it nowhere else.
+//   Esc in an open cell (or CancelEdit) restores what the cell held; EditEnded follows as well.
+// - Lists in cells: a choice made with Enter or a click is kept, the cell closes (EditEnded),
+//   and the grid goes on as for Enter on a closed cell (KeyPressed 13, then EnterPressed), so
+//   the window's Enter chain moves on and the next typed characters go to the next cell.
+// - Headings of a grouped grid: Right or "+" opens, Left or "-" closes, Enter and Space toggle;
+//   a window that gives one of these keys another job there stops it in KeyDown.
+
 #include "platform/ui/Currency.h"
 
 #include <QColor>
@@ -177,8 +206,11 @@ public:
     // A cell opens by F2, by typing on it, by a click on the current cell, or by EditCell.
     // Opens the current cell's editor (a drop-down cell shows its list); false when it cannot edit.
     bool EditCell();
-    // Commits and closes an open editor (EditEnded follows); nothing when none is open.
+    // Commits and closes an open editor (one EditEnded follows); nothing when none is open.
     void EndEdit();
+    // Ends the open edit of every grid inside root (root itself included), each with its one
+    // EditEnded: what a command does before it runs.
+    static void EndEditsIn(QWidget* root);
     // Closes an open editor without keeping its text.
     void CancelEdit();
     bool IsEditing() const;
@@ -265,6 +297,8 @@ signals:
 protected:
     // Keys sent to the grid itself go on to the open editor or to the view.
     void keyPressEvent(QKeyEvent* event) override;
+    // A modal dialog shown over the grid's window ends the open edit before the dialog runs.
+    bool event(QEvent* event) override;
 
 private:
     void HeadingsChanged(int first, int last);

@@ -2,9 +2,11 @@
 
 #include "platform/grid/SGGrid.h"
 #include "platform/grid/SGGridModel.h"
+#include "platform/ui/KeyFilters.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -270,12 +272,16 @@ QWidget* SGGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         if (c->listWidthTwips > 0)
             cb->view()->setMinimumWidth(c->listWidthTwips / TwipsPerPx);
         auto* self = const_cast<SGGridDelegate*>(this);
-        // A choice from the list is the change itself: keep it and close the cell.
+        // A choice from the list (Enter or a click) is the change itself: keep it, close the
+        // cell, and go on as Enter on the closed cell goes on, so the next typed characters land
+        // where the grid's Enter leads.
         connect(cb, &QComboBox::activated, self, [self, cb](int) {
             if (self->m_editor != cb)
                 return;
             emit self->commitData(cb);
             emit self->closeEditor(cb, QAbstractItemDelegate::NoHint);
+            if (auto* view = qobject_cast<SGGridView*>(self->parent()))
+                view->AfterListChoice();
         });
         editor = cb;
     } else {
@@ -285,6 +291,9 @@ QWidget* SGGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         if (c->maxLength > 0)
             le->setMaxLength(c->maxLength);
         le->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
+        // What is pasted is typed: each character passes the window's typing rules.
+        auto* self = const_cast<SGGridDelegate*>(this);
+        RoutePastes(le, [self, le](const QString& text) { self->PasteIntoEditor(le, text); });
         editor = le;
     }
     editor->setFont(option.font);
@@ -509,6 +518,41 @@ void SGGridDelegate::Finish(bool commit) {
                      commit ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
 }
 
+bool SGGridDelegate::PasteIntoEditor(QLineEdit* le, const QString& text) {
+    if (!le || le != m_editor)
+        return false;
+    const QString typed = PasteText(text);
+    if (typed.isEmpty() || std::any_of(typed.begin(), typed.end(), RefusedInPaste))
+        return false;
+    const QPersistentModelIndex idx = m_editorIndex;
+    const SGColumn* c = m_model->Column(idx.column());
+    const QString oldText = le->text();
+    const int oldCursor = le->cursorPosition();
+    const int selStart = le->selectionStart();
+    const int selLength = int(le->selectedText().size());
+    if (le->hasSelectedText())
+        le->del();
+    for (const QChar ch : typed) {
+        short code = short(ch.unicode());
+        emit m_grid->KeyTyped(m_model->DataRowOf(idx), idx.column(), &code);
+        if (m_editor != le) // the handler closed the cell: what it took stays with it
+            return false;
+        // A character cancelled or turned into an editing key, or one past the cap, is one the
+        // cell does not take as typed.
+        const bool full = c && c->maxLength > 0 && le->text().size() >= c->maxLength;
+        if (code < 32 || full) {
+            le->setText(oldText);
+            if (selLength > 0)
+                le->setSelection(selStart, selLength);
+            else
+                le->setCursorPosition(oldCursor);
+            return false;
+        }
+        le->insert(QString(QChar(char16_t(code))));
+    }
+    return true;
+}
+
 bool SGGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) {
     if (!m_model->checkable(index))
@@ -620,8 +664,9 @@ SGGridView::SGGridView(SGGrid* grid, SGGridModel* model) : QTreeView(grid), m_gr
     setIndentation(0);
     setItemsExpandable(true);
     setExpandsOnDoubleClick(false);
-    // F2, typing, and a click on the current cell open an editable cell.
-    setEditTriggers(QAbstractItemView::SelectedClicked);
+    // F2, typing, and a click on the current cell open an editable cell, each at once, by the
+    // view's own handlers: no trigger of the item view opens a cell later.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setAllColumnsShowFocus(false);
@@ -663,7 +708,12 @@ bool SGGridView::OpenEditor(const QModelIndex& index) {
     if (currentIndex() != index)
         setCurrentIndex(index);
     scrollTo(index);
-    return edit(index, QAbstractItemView::AllEditTriggers, nullptr);
+    if (!edit(index, QAbstractItemView::AllEditTriggers, nullptr))
+        return false;
+    // Opened by F2 or a click, the cell holds its text selected: typing replaces it.
+    if (auto* le = qobject_cast<QLineEdit*>(m_delegate->CurrentEditor()))
+        le->selectAll();
+    return true;
 }
 
 bool SGGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
@@ -743,6 +793,17 @@ void SGGridView::keyPressEvent(QKeyEvent* event) {
 
 void SGGridView::HandleKey(QKeyEvent* event) {
     if (Editing()) {
+        // A character sent to the view while a cell is open (keys that came faster than the
+        // focus moved to the editor) belongs to that cell. The editor takes every character
+        // itself, so none of these is one it passed back up.
+        QWidget* editor = m_delegate->CurrentEditor();
+        if (editor && (CodeOf(event) != 0 || event->matches(QKeySequence::Paste))) {
+            QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
+                           event->isAutoRepeat(), ushort(event->count()));
+            QApplication::sendEvent(editor, &copy);
+            event->accept();
+            return;
+        }
         QTreeView::keyPressEvent(event);
         return;
     }
@@ -756,28 +817,45 @@ void SGGridView::HandleKey(QKeyEvent* event) {
     const QModelIndex cur = currentIndex();
     const int row = m_model->DataRowOf(cur);
     const int col = cur.isValid() ? cur.column() : 0;
+    if (m_model->IsHeaderRow(cur) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // A heading opens with Right or "+", closes with Left or "-"; Enter and Space toggle it.
+        const QModelIndex first = cur.sibling(cur.row(), 0);
+        switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Plus:
+            setExpanded(first, true);
+            event->accept();
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Minus:
+            setExpanded(first, false);
+            event->accept();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            setExpanded(first, !isExpanded(first));
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        PasteOnClosedCell(cur);
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_F2:
         m_grid->EditCell();
         event->accept();
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        short code = 13;
-        emit m_grid->KeyPressed(row, col, &code);
-        if (code != 0)
-            emit m_grid->EnterPressed(row, col);
+    case Qt::Key_Enter:
+        EnterOnClosedCell(row, col);
         event->accept();
         return;
-    }
-    case Qt::Key_Plus:
-    case Qt::Key_Minus:
-        if (m_model->IsHeaderRow(cur)) {
-            setExpanded(cur.sibling(cur.row(), 0), event->key() == Qt::Key_Plus);
-            event->accept();
-            return;
-        }
-        break;
     default:
         break;
     }
@@ -808,6 +886,33 @@ void SGGridView::HandleKey(QKeyEvent* event) {
     QTreeView::keyPressEvent(event);
 }
 
+void SGGridView::EnterOnClosedCell(int row, int col) {
+    short code = 13;
+    emit m_grid->KeyPressed(row, col, &code);
+    if (code != 0)
+        emit m_grid->EnterPressed(row, col);
+}
+
+void SGGridView::PasteOnClosedCell(const QModelIndex& cur) {
+    // A paste on a closed cell opens it as typing does, its first character through KeyPressed.
+    if (!cur.isValid() || !m_model->editable(cur) || m_model->Column(cur.column())->dropDown)
+        return;
+    const QString clip = QGuiApplication::clipboard()->text();
+    const QString typed = PasteText(clip);
+    if (typed.isEmpty() || RefusedInPaste(typed[0]))
+        return;
+    short code = short(typed[0].unicode());
+    emit m_grid->KeyPressed(m_model->DataRowOf(cur), cur.column(), &code);
+    if (code == 0 || !OpenEditor(cur))
+        return;
+    auto* le = qobject_cast<QLineEdit*>(m_delegate->CurrentEditor());
+    if (!le)
+        return;
+    le->clear();
+    if (!m_delegate->PasteIntoEditor(le, clip) && m_delegate->CurrentEditor() == le)
+        m_delegate->Finish(false);
+}
+
 void SGGridView::focusOutEvent(QFocusEvent* event) {
     QTreeView::focusOutEvent(event);
     const auto reason = event->reason();
@@ -821,9 +926,36 @@ void SGGridView::focusOutEvent(QFocusEvent* event) {
 
 void SGGridView::mousePressEvent(QMouseEvent* event) {
     const QModelIndex idx = indexAt(event->position().toPoint());
+    // A click selects; a click on the cell that was already current opens it on the release.
+    const bool onCurrent = idx.isValid() && idx == currentIndex() && event->button() == Qt::LeftButton &&
+                           !Editing() && m_model->editable(idx);
     QTreeView::mousePressEvent(event);
+    m_openOnRelease =
+        onCurrent && idx == currentIndex() ? QPersistentModelIndex(idx) : QPersistentModelIndex();
     if (idx.isValid() && m_model->IsHeaderRow(idx) && event->button() == Qt::LeftButton)
         ToggleGroup(idx);
+}
+
+void SGGridView::mouseReleaseEvent(QMouseEvent* event) {
+    QTreeView::mouseReleaseEvent(event);
+    const QPersistentModelIndex open = std::exchange(m_openOnRelease, QPersistentModelIndex());
+    if (open.isValid() && event->button() == Qt::LeftButton && open == currentIndex() &&
+        indexAt(event->position().toPoint()) == open && !Editing())
+        OpenEditor(open);
+}
+
+void SGGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_openOnRelease = QPersistentModelIndex();
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void SGGridView::AfterListChoice() {
+    if (Editing())
+        return;
+    if (window()->isActiveWindow() && !hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    const QModelIndex cur = currentIndex();
+    EnterOnClosedCell(m_model->DataRowOf(cur), cur.isValid() ? cur.column() : 0);
 }
 
 void SGGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -6,6 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+class QLineEdit;
 class SGGrid;
 class SGGridModel;
 struct SGStyle;
@@ -28,6 +29,9 @@ public:
     QModelIndex EditorIndex() const { return m_editorIndex; }
     // Commits and closes the open editor.
     void Finish(bool commit);
+    // Types a pasted text into the open line editor character by character, each one through
+    // KeyTyped as a typed key; whole or not at all (false: refused, the editor as it was).
+    bool PasteIntoEditor(QLineEdit* le, const QString& text);
     // The view closed the editor.
     void ForgetEditor() {
         m_editor = nullptr;
@@ -86,11 +90,15 @@ public:
     const QKeyEvent* propagated = nullptr;
     int lastRow = 0;
     int lastCol = 0;
+    // A list cell's choice was made and the cell closed: Enter's path on the closed cell.
+    void AfterListChoice();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
@@ -105,6 +113,9 @@ public:
 protected:
 private:
     void HandleKey(QKeyEvent* event);
+    // Enter on a cell with no open editor: KeyPressed with 13, then EnterPressed unless stopped.
+    void EnterOnClosedCell(int row, int col);
+    void PasteOnClosedCell(const QModelIndex& cur);
     int NextVisibleColumn(int from, int step) const;
     void ToggleGroup(const QModelIndex& index);
     // A group row's text, elided on the right when it does not fit.
@@ -114,4 +125,6 @@ private:
     SGGrid* m_grid;
     SGGridModel* m_model;
     SGGridDelegate* m_delegate;
+    // The cell pressed while it was already current: its release opens it.
+    QPersistentModelIndex m_openOnRelease;
 };

@@ -22,6 +22,11 @@ QString CommandName(int id) {
     return QStringLiteral("cmd%1").arg(id);
 }
 
+std::function<void(QWidget*)>& Prelude() {
+    static std::function<void(QWidget*)> prelude;
+    return prelude;
+}
+
 QAction* MakeAction(QWidget* owner, const CommandDef& def, const std::function<void(int)>& execute) {
     auto* action = new QAction(CommandIcon(def.icon), def.caption, owner);
     action->setObjectName(CommandName(def.id));
@@ -30,9 +35,25 @@ QAction* MakeAction(QWidget* owner, const CommandDef& def, const std::function<v
     action->setStatusTip(action->toolTip());
     const int id = def.id;
     if (execute)
-        QObject::connect(action, &QAction::triggered, owner, [execute, id] { execute(id); });
+        QObject::connect(action, &QAction::triggered, owner, [execute, id, owner] {
+            RunCommandPrelude(owner);
+            execute(id);
+        });
     return action;
 }
+
+} // namespace
+
+void SetCommandPrelude(std::function<void(QWidget* window)> prelude) {
+    Prelude() = std::move(prelude);
+}
+
+void RunCommandPrelude(QWidget* root) {
+    if (root && Prelude())
+        Prelude()(root->window());
+}
+
+namespace {
 
 void AddAll(QWidget* bar, QWidget* owner, const QList<CommandDef>& defs,
             const std::function<void(int)>& execute) {

@@ -47,6 +47,12 @@ QMenuBar* BuildMenuBar(QMainWindow* window, const QList<MenuDef>& menus, std::fu
 QStatusBar* BuildStatusBar(QMainWindow* window, const QString& text, bool indicators = true);
 void SetStatusText(QMainWindow* window, const QString& text);
 
+// What runs before every command of the bars, on the command's window (its top-level widget):
+// the grid layer ends the open edits there, so a command always sees the edited values.
+void SetCommandPrelude(std::function<void(QWidget* window)> prelude);
+// Runs the prelude on root's window (what a window's own key commands call first).
+void RunCommandPrelude(QWidget* root);
+
 QAction* FindCommand(QWidget* owner, int id);
 // Triggers the command as a click would; false when owner has no such command.
 bool TriggerCommand(QWidget* owner, int id);

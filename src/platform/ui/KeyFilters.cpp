@@ -1,8 +1,16 @@
 #include "platform/ui/KeyFilters.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 constexpr short Backspace = 8;
@@ -138,6 +146,13 @@ private:
 bool ApplyKeyFilter(QObject* target, QKeyEvent* e, const KeyFilterFn& filter) {
     if (g_delivering || !filter || e->type() != QEvent::KeyPress)
         return false;
+    if (e->matches(QKeySequence::Paste)) {
+        if (auto* box = qobject_cast<QLineEdit*>(target)) {
+            PasteThroughFilter(box, QGuiApplication::clipboard()->text(), filter);
+            e->accept();
+            return true;
+        }
+    }
     const short original = KeyEventCode(e);
     // A character beyond the key codes (full-width forms, emoji) is one no filter allows.
     if (original == 0 && !e->text().isEmpty() && e->text().toUcs4().value(0) > 0x7FFF) {
@@ -180,5 +195,148 @@ void InstallKeyFilter(QLineEdit* box, KeyFilterFn filter) {
     // An input method would hand its text over without a key press, past the filter; a box
     // that takes codes or digits only has no use for one.
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
-    box->installEventFilter(new KeyFilterObject(box, std::move(filter)));
+    box->installEventFilter(new KeyFilterObject(box, filter));
+    InstallPasteFilter(box, std::move(filter));
+}
+
+void InstallPasteFilter(QLineEdit* box, KeyFilterFn filter) {
+    if (!box)
+        return;
+    RoutePastes(box, [box, filter = std::move(filter)](const QString& text) {
+        PasteThroughFilter(box, text, filter);
+    });
+}
+
+QString PasteText(const QString& clipboard) {
+    return clipboard.trimmed();
+}
+
+bool RefusedInPaste(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 32 || u == 127;
+}
+
+bool PasteThroughFilter(QLineEdit* box, const QString& text, const KeyFilterFn& filter) {
+    if (!box || box->isReadOnly())
+        return false;
+    const QString typed = PasteText(text);
+    if (typed.isEmpty() || std::any_of(typed.begin(), typed.end(), RefusedInPaste))
+        return false;
+    const QString oldText = box->text();
+    const int oldCursor = box->cursorPosition();
+    const int selStart = box->selectionStart();
+    const int selLength = int(box->selectedText().size());
+    if (box->hasSelectedText())
+        box->del();
+    // Character by character, so a filter that reads the box (one decimal point) sees the text
+    // as typing would have left it.
+    bool taken = true;
+    for (const QChar c : typed) {
+        // A filter works on key codes: a character beyond them is one no filter allows.
+        if (filter && c.unicode() > 0x7FFF) {
+            taken = false;
+            break;
+        }
+        short code = short(c.unicode());
+        const short result = filter ? filter(code) : code;
+        if (filter && result < 32) {
+            taken = false;
+            break;
+        }
+        const qsizetype before = box->text().size();
+        box->insert(QString(filter ? QChar(char16_t(result)) : c));
+        if (box->text().size() != before + 1) {
+            taken = false;
+            break;
+        }
+    }
+    if (taken)
+        return true;
+    box->setText(oldText);
+    if (selLength > 0)
+        box->setSelection(selStart, selLength);
+    else
+        box->setCursorPosition(oldCursor);
+    return false;
+}
+
+namespace {
+// Catches every way a text is pasted into its box and hands the text to the paste function.
+class PasteRouter : public QObject {
+public:
+    PasteRouter(QLineEdit* box, std::function<void(const QString&)> paste)
+        : QObject(box), m_box(box), m_paste(std::move(paste)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_box)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (!ke->matches(QKeySequence::Paste))
+                return false;
+            if (!m_box->isReadOnly())
+                m_paste(QGuiApplication::clipboard()->text());
+            ke->accept();
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            // The box's own menu, its Paste pasting through here.
+            auto* ce = static_cast<QContextMenuEvent*>(event);
+            QMenu* menu = m_box->createStandardContextMenu();
+            if (!menu)
+                return false;
+            // The box names its entry by the same translated text.
+            const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+            for (QAction* a : menu->actions()) {
+                if (a->text().section(u'\t', 0, 0) != pasteText)
+                    continue;
+                a->setObjectName(QStringLiteral("edit-paste"));
+                QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+                connect(a, &QAction::triggered, this,
+                        [this] { m_paste(QGuiApplication::clipboard()->text()); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(ce->globalPos());
+            ce->accept();
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            QClipboard* clip = QGuiApplication::clipboard();
+            if (me->button() != Qt::MiddleButton || !clip->supportsSelection())
+                return false;
+            if (!m_box->isReadOnly() && m_box->rect().contains(me->position().toPoint())) {
+                m_box->deselect();
+                m_paste(clip->text(QClipboard::Selection));
+            }
+            me->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* de = static_cast<QDropEvent*>(event);
+            if (m_box->isReadOnly() || !de->mimeData() || !de->mimeData()->hasText())
+                return false;
+            m_box->deselect();
+            m_box->setCursorPosition(m_box->cursorPositionAt(de->position().toPoint()));
+            m_paste(de->mimeData()->text());
+            de->setDropAction(Qt::CopyAction);
+            de->accept();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    QLineEdit* m_box;
+    std::function<void(const QString&)> m_paste;
+};
+} // namespace
+
+void RoutePastes(QLineEdit* box, std::function<void(const QString&)> paste) {
+    if (box)
+        box->installEventFilter(new PasteRouter(box, std::move(paste)));
 }

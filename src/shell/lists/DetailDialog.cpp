@@ -7,10 +7,10 @@
 #include "shell/common/modPublicVar.h"
 
 #include <QComboBox>
-#include <QPushButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QValidator>
@@ -231,8 +231,11 @@ void DetailDialog::SetupTextBox(QLineEdit* box, int cap, KeyFilterFn filter) {
         box->setValidator(new TypingCap(cap, box));
         m_caps.insert(box, cap);
     }
+    // A box with no filter still refuses pasted line breaks and control characters.
     if (filter)
         InstallKeyFilter(box, std::move(filter));
+    else
+        InstallPasteFilter(box, {});
 }
 
 void DetailDialog::SetupNumberBox(QLineEdit* box, NumberBox kind, int cap, bool zeroWhenEmpty) {

@@ -130,6 +130,8 @@ frmLogin::frmLogin(QWidget* parent)
     setTabOrder(cmdOK, cmdExit);
 
     txtUserName->installEventFilter(this);
+    // The name is filtered as typed in TextBoxKey; a paste passes the same filter.
+    InstallPasteFilter(txtUserName, CodeKeyOnly);
     txtPassword->installEventFilter(this);
     dtpDateBegin->installEventFilter(this);
 
