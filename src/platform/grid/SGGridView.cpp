@@ -278,10 +278,11 @@ QWidget* SGGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         connect(cb, &QComboBox::activated, self, [self, cb](int) {
             if (self->m_editor != cb)
                 return;
+            const QPersistentModelIndex chosen = self->m_editorIndex;
             emit self->commitData(cb);
             emit self->closeEditor(cb, QAbstractItemDelegate::NoHint);
             if (auto* view = qobject_cast<SGGridView*>(self->parent()))
-                view->AfterListChoice();
+                view->AfterListChoice(chosen);
         });
         editor = cb;
     } else {
@@ -949,8 +950,10 @@ void SGGridView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeView::mouseDoubleClickEvent(event);
 }
 
-void SGGridView::AfterListChoice() {
-    if (Editing())
+void SGGridView::AfterListChoice(const QModelIndex& chosen) {
+    // A window that moved on by itself when the edit ended (another cell current or open) has
+    // taken its Enter chain already.
+    if (Editing() || currentIndex() != chosen)
         return;
     if (window()->isActiveWindow() && !hasFocus())
         setFocus(Qt::OtherFocusReason);

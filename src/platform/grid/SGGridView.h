@@ -90,8 +90,9 @@ public:
     const QKeyEvent* propagated = nullptr;
     int lastRow = 0;
     int lastCol = 0;
-    // A list cell's choice was made and the cell closed: Enter's path on the closed cell.
-    void AfterListChoice();
+    // A list cell's choice was made and the cell closed: Enter's path on the closed cell, unless
+    // the window already moved on from chosen when the edit ended.
+    void AfterListChoice(const QModelIndex& chosen);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
