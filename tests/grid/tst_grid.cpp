@@ -4,8 +4,10 @@
 #include "platform/grid/SGGridValues.h"
 #include "platform/ui/KeyFilters.h"
 
+#include "platform/ui/CommandBars.h"
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 namespace {
@@ -108,6 +111,14 @@ private slots:
     void dropDownChoiceChangesValue();
     void pasteIntoCellIsTyping_data();
     void pasteIntoCellIsTyping();
+    void everyWayEndsAnEditOnce_data();
+    void everyWayEndsAnEditOnce();
+    void keysBackToBackAfterAClick_data();
+    void keysBackToBackAfterAClick();
+    void listChoiceGoesOnAlongEnter_data();
+    void listChoiceGoesOnAlongEnter();
+    void headingKeys_data();
+    void headingKeys();
     void checkCellsToggle();
     void arrowKeysAndRowNotifications();
     void enterAndKeyDownOutsideEditor();
@@ -600,6 +611,256 @@ void tst_Grid::pasteIntoCellIsTyping() {
     g.EndEdit();
     QCOMPARE(g.CellText(col, 1), stored);
     QVERIFY(ended.count() <= 1);
+}
+
+// However an open edit ends, it ends once: one EditEnded, the typed text kept (Esc alone puts
+// back what the cell held), and the command that ended it sees the text stored.
+void tst_Grid::everyWayEndsAnEditOnce_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("stored");
+    for (const char* way :
+         {"Enter", "Tab", "Down", "click on another cell", "another box takes the focus", "another window",
+          "a modal dialog", "tool-bar command", "EndEditsIn", "window closed"})
+        QTest::newRow(way) << way << "42";
+    QTest::newRow("Esc") << "Esc"
+                         << "7";
+}
+
+void tst_Grid::everyWayEndsAnEditOnce() {
+    QFETCH(QString, way);
+    QFETCH(QString, stored);
+    Shown s;
+    SGGrid& g = *s.grid;
+    auto* box = new QLineEdit(&s.window);
+    box->move(0, 380);
+    box->show();
+    g.AddColumn("Qty", "Qty");
+    g.AddColumn("Name", "Name");
+    g.SetRowCount(2);
+    g.SetCellValue(1, 1, "7");
+    QString seenByCommand;
+    auto* bar = BuildToolBar(&s.window, "Standard", {{1, "บันทึก", "document-save", {}}}, [&](int) {
+        seenByCommand = g.CellText(1, 1) + (g.IsEditing() ? "(open)" : "");
+    });
+    bar->move(600, 380);
+    bar->show();
+    QStringList ended;
+    connect(&g, &SGGrid::EditEnded, &g, [&](int row, int col) {
+        ended << QStringLiteral("%1,%2=%3").arg(row).arg(col).arg(g.CellText(col, row));
+    });
+    g.SetCurrentCell(1, 1);
+    QTest::keyClicks(s.view(), "42");
+    QVERIFY(g.IsEditing());
+    QWidget* editor = QApplication::focusWidget();
+    QWidget other;
+    QDialog dialog(&s.window);
+    if (way == "Enter") {
+        QTest::keyClick(editor, Qt::Key_Return);
+    } else if (way == "Tab") {
+        QTest::keyClick(editor, Qt::Key_Tab);
+    } else if (way == "Down") {
+        QTest::keyClick(editor, Qt::Key_Down);
+    } else if (way == "click on another cell") {
+        QTest::mouseClick(g.Viewport(), Qt::LeftButton, {}, g.CellRect(2, 2).center());
+    } else if (way == "another box takes the focus") {
+        box->setFocus();
+    } else if (way == "another window") {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    } else if (way == "a modal dialog") {
+        dialog.setModal(true);
+        dialog.show();
+        // Ended when it shows, before anything the dialog runs.
+        QCOMPARE(ended.size(), 1);
+        dialog.close();
+    } else if (way == "tool-bar command") {
+        TriggerCommand(&s.window, 1);
+        QCOMPARE(seenByCommand, QStringLiteral("42"));
+    } else if (way == "EndEditsIn") {
+        SGGrid::EndEditsIn(&s.window);
+    } else if (way == "window closed") {
+        s.window.close();
+    } else if (way == "Esc") {
+        QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    QCoreApplication::processEvents();
+    // Tab goes on into the next cell and opens it: an edit of its own.
+    QCOMPARE(g.IsEditing(), way == "Tab");
+    QCOMPARE(ended, QStringList{QStringLiteral("1,1=") + stored});
+    QCOMPARE(g.CellText(1, 1), stored);
+    // Nothing ends it a second time later.
+    SGGrid::EndEditsIn(&s.window);
+    g.EndEdit();
+    QCOMPARE(ended.filter(QStringLiteral("1,1=")).size(), 1);
+}
+
+// Keys a clerk types right after a click, faster than the program takes them in: each lands in
+// the cell in order and what was typed is what the cell keeps, however long after the click
+// they come, whether they arrive one by one or all queued at once, and nothing opens or resets
+// the cell afterwards.
+void tst_Grid::keysBackToBackAfterAClick_data() {
+    QTest::addColumn<bool>("onCurrent"); // the click lands on the cell that was current
+    QTest::addColumn<int>("waitMs");     // between the click and the first key
+    QTest::addColumn<bool>("queued");    // the keys all queued before any is taken in
+    for (bool onCurrent : {true, false})
+        for (int waitMs : {0, 100, 200, 300})
+            for (bool queued : {false, true})
+                QTest::addRow("%s, %d ms, %s", onCurrent ? "current cell" : "another cell", waitMs,
+                              queued ? "queued" : "one by one")
+                    << onCurrent << waitMs << queued;
+}
+
+void tst_Grid::keysBackToBackAfterAClick() {
+    QFETCH(bool, onCurrent);
+    QFETCH(int, waitMs);
+    QFETCH(bool, queued);
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Name", "Name");
+    g.AddColumn("Rate", "Rate");
+    g.SetColumnLocked(1, true);
+    g.SetRowCount(2);
+    g.SetCellValue(2, 1, "5.00");
+    connect(&g, &SGGrid::KeyTyped, &g, [](int, int, short* code) { DigitKeyOnly(*code); });
+    QStringList ended;
+    connect(&g, &SGGrid::EditEnded, &g, [&](int row, int col) {
+        ended << QStringLiteral("%1,%2=%3").arg(row).arg(col).arg(g.CellText(col, row));
+    });
+    g.SetCurrentCell(onCurrent ? 2 : 1, 1);
+    QTest::mouseClick(g.Viewport(), Qt::LeftButton, {}, g.CellRect(2, 1).center());
+    if (waitMs > 0)
+        QTest::qWait(waitMs);
+    const QList<int> keys{Qt::Key_1, Qt::Key_5, Qt::Key_Return};
+    for (int key : keys) {
+        const QString text = key == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(key));
+        if (queued) {
+            // As the window system hands them over: to the window, which gives each to the
+            // widget that has the focus when it is taken in.
+            QCoreApplication::postEvent(s.window.windowHandle(),
+                                        new QKeyEvent(QEvent::KeyPress, key, {}, text));
+            QCoreApplication::postEvent(s.window.windowHandle(),
+                                        new QKeyEvent(QEvent::KeyRelease, key, {}, text));
+        } else {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key), {}); // to the focus widget
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    // Past the time a delayed open would come.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(!g.IsEditing());
+    QCOMPARE(g.CellText(2, 1), QStringLiteral("15"));
+    QCOMPARE(ended, QStringList{QStringLiteral("1,2=15")});
+}
+
+// A choice from a list cell, made with Enter or a click, goes on along the grid's Enter: the
+// window's Enter chain moves on, and the digits typed next go to the next cell. A window that
+// moves on by itself when the edit ends is not moved a second time.
+void tst_Grid::listChoiceGoesOnAlongEnter_data() {
+    QTest::addColumn<bool>("byClick");
+    QTest::addColumn<bool>("windowMovesOnEditEnded");
+    QTest::newRow("Enter, the chain on EnterPressed") << false << false;
+    QTest::newRow("click, the chain on EnterPressed") << true << false;
+    QTest::newRow("Enter, the window moves on at the end of the edit") << false << true;
+}
+
+void tst_Grid::listChoiceGoesOnAlongEnter() {
+    QFETCH(bool, byClick);
+    QFETCH(bool, windowMovesOnEditEnded);
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Type", "Type");
+    g.AddColumn("Number", "Number");
+    g.AddColumn("Amount", "Amount");
+    g.SetColumnDropDown(1, true);
+    g.AddDropDownItem(1, "กระแสรายวัน");
+    g.AddDropDownItem(1, "ออมทรัพย์");
+    g.SetRowCount(1);
+    int ended = 0;
+    int moves = 0;
+    auto moveOn = [&] {
+        ++moves;
+        g.SetCurrentCell(g.CurrentColumn() + 1, 1);
+    };
+    connect(&g, &SGGrid::EditEnded, &g, [&](int, int col) {
+        ++ended;
+        if (windowMovesOnEditEnded && col == 1)
+            moveOn();
+    });
+    connect(&g, &SGGrid::EnterPressed, &g, [&](int, int col) {
+        if (!windowMovesOnEditEnded && col == 1)
+            moveOn();
+    });
+    g.SetCurrentCell(1, 1);
+    QTest::keyClick(s.view(), Qt::Key_F2);
+    auto* cb = g.findChild<QComboBox*>("SGGridDropDown");
+    QVERIFY(cb);
+    QTRY_VERIFY(cb->view()->isVisible());
+    if (byClick) {
+        const QModelIndex item = cb->view()->model()->index(1, 0);
+        QTest::mouseClick(cb->view()->viewport(), Qt::LeftButton, {}, cb->view()->visualRect(item).center());
+    } else {
+        QTest::keyClick(cb->view(), Qt::Key_Down);
+        QTest::keyClick(cb->view(), Qt::Key_Return);
+    }
+    QCOMPARE(g.CellText(1, 1), QStringLiteral("ออมทรัพย์"));
+    QCOMPARE(ended, 1);
+    QCOMPARE(moves, 1);
+    QCOMPARE(g.CurrentColumn(), 2);
+    QCOMPARE(QApplication::focusWidget(), s.view());
+    // The offscreen platform leaves the activation with the pop-up, or with no window, once the
+    // pop-up has gone (a window manager gives it back).
+    QCoreApplication::processEvents();
+    if (QApplication::activeWindow() != &s.window) {
+        s.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s.window));
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), s.view());
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Return}) {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+    }
+    QCOMPARE(g.CellText(2, 1), QStringLiteral("123"));
+    QCOMPARE(moves, 1);
+}
+
+// In a grouped grid, the keys on a heading: Right or "+" opens it, Left or "-" closes it, Enter
+// and Space toggle it. Each key is pressed on the first heading, which starts open or closed.
+void tst_Grid::headingKeys_data() {
+    QTest::addColumn<bool>("startOpen");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Right opens") << false << int(Qt::Key_Right) << true;
+    QTest::newRow("+ opens") << false << int(Qt::Key_Plus) << true;
+    QTest::newRow("Right keeps open") << true << int(Qt::Key_Right) << true;
+    QTest::newRow("Left closes") << true << int(Qt::Key_Left) << false;
+    QTest::newRow("- closes") << true << int(Qt::Key_Minus) << false;
+    QTest::newRow("Left keeps closed") << false << int(Qt::Key_Left) << false;
+    QTest::newRow("Enter opens") << false << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter closes") << true << int(Qt::Key_Return) << false;
+    QTest::newRow("Space opens") << false << int(Qt::Key_Space) << true;
+    QTest::newRow("Space closes") << true << int(Qt::Key_Space) << false;
+}
+
+void tst_Grid::headingKeys() {
+    QFETCH(bool, startOpen);
+    QFETCH(int, key);
+    QFETCH(bool, open);
+    Shown s;
+    SGGrid& g = *s.grid;
+    FillDays(g);
+    g.SetRowSelection(true);
+    g.SetGroupBy({3});
+    g.CollapseAll();
+    QVERIFY(g.IsGroupRowCurrent());
+    const int closed = g.VisibleRowCount();
+    if (startOpen)
+        QTest::keyClick(s.view(), Qt::Key_Plus);
+    QCOMPARE(g.VisibleRowCount() > closed, startOpen);
+    QSignalSpy enter(&g, &SGGrid::EnterPressed);
+    QTest::keyClick(s.view(), Qt::Key(key), {});
+    QCOMPARE(g.VisibleRowCount() > closed, open);
+    QVERIFY(g.IsGroupRowCurrent());
+    QVERIFY(enter.isEmpty());
 }
 
 void tst_Grid::dropDownChoiceChangesValue() {

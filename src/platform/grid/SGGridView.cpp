@@ -955,7 +955,11 @@ void SGGridView::AfterListChoice(const QModelIndex& chosen) {
     // taken its Enter chain already.
     if (Editing() || currentIndex() != chosen)
         return;
-    if (window()->isActiveWindow() && !hasFocus())
+    // The list's pop-up gave the focus back to the closed list, which is going: the grid takes
+    // it, so the next typed keys reach the cell the chain moves to.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus == this || !focus->isVisible() || focus->isAncestorOf(this) ||
+        InsideGrid(focus, m_grid))
         setFocus(Qt::OtherFocusReason);
     const QModelIndex cur = currentIndex();
     EnterOnClosedCell(m_model->DataRowOf(cur), cur.isValid() ? cur.column() : 0);
