@@ -62,6 +62,12 @@ private:
 
 // What the postal item dialog is to write next (its fee), set by the action that opens it.
 QString g_postFee;
+// What the receipt was asked to print: the key and the number the counter showed at that moment.
+struct Receipt {
+    int paymentPK = 0;
+    QString shownNumber;
+};
+QList<Receipt> g_receipts;
 // What the clerk does in the next tender once it shows, set by the pay.
 std::function<void(frmCheckBillPayment*)> g_tender;
 
@@ -532,6 +538,7 @@ void ModelRun::Pay() {
         MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM tbl_SV_Payment")).toLongLong();
     const qint64 correcting = W()->property("AddNewMode").toBool() ? 0 : CurrentPaymentPK;
     const Currency total = ModelTotal();
+    g_receipts.clear();
     bool shown = false;
     QString tenderTotal, counterTotal, tenderMessages;
     g_tender = [&](frmCheckBillPayment* d) {
@@ -594,6 +601,19 @@ void ModelRun::Pay() {
     if (after != before + (correcting ? 0 : 1))
         return Fail(QStringLiteral("%1 transactions before the pay, %2 after").arg(before).arg(after));
     const qint64 pk = correcting ? correcting : CurrentPaymentPK;
+    // F8 prints the receipt of the saved transaction, with the number saved on the screen; F9
+    // prints nothing.
+    const QString number =
+        MainConnection
+            ->Scalar(QStringLiteral("SELECT PaymentID FROM tbl_SV_Payment WHERE PaymentPK = ?"), {pk})
+            .toString();
+    const bool printedRight = tender == PayPrint
+                                  ? g_receipts.size() == 1 && g_receipts.first().paymentPK == pk &&
+                                        g_receipts.first().shownNumber == number
+                                  : g_receipts.isEmpty();
+    if (!printedRight)
+        return Fail(
+            QStringLiteral("%1 receipts for transaction %2 (%3)").arg(g_receipts.size()).arg(pk).arg(number));
     CheckSaved(pk, tenderTotal, counterTotal);
     m_saved[pk] = {m_lines[0], m_lines[1], m_lines[2], m_lines[3]};
 }
@@ -710,7 +730,14 @@ void TestCounterModel::init() {
         });
         return d;
     });
-    FormRegistry::Register(QStringLiteral("frmPrintSlip"), [] { return new StandIn([] {}); });
+    FormRegistry::Register(QStringLiteral("frmPrintSlip"), [] {
+        return new StandIn([] {
+            QWidget* w = FormRegistry::Loaded(QStringLiteral("frmPaymentMain"));
+            g_receipts.append(
+                {CurrentPaymentPK,
+                 w ? w->findChild<QLineEdit*>(QStringLiteral("txtPaymentID"))->text() : QString()});
+        });
+    });
     FormRegistry::Register(QStringLiteral("frmPAYMain"), [] {
         auto* records = new QWidget;
         auto* list = new SGGrid(records);
@@ -735,12 +762,12 @@ void TestCounterModel::cleanup() {
 }
 
 void TestCounterModel::clerkActionsKeepTheTotals_data() {
-    // Five seeds of 240 steps on every run; a chosen seed, more seeds or longer runs by hand.
+    // Eight seeds of 250 steps on every run; a chosen seed, more seeds or longer runs by hand.
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
     const int steps = qEnvironmentVariableIsSet("VELMORA_MODEL_STEPS")
                           ? qEnvironmentVariableIntValue("VELMORA_MODEL_STEPS")
-                          : 240;
+                          : 250;
     if (qEnvironmentVariableIsSet("VELMORA_MODEL_SEED")) {
         const quint32 seed = qgetenv("VELMORA_MODEL_SEED").toUInt();
         QTest::addRow("seed %u", seed) << seed << steps;
@@ -748,7 +775,7 @@ void TestCounterModel::clerkActionsKeepTheTotals_data() {
     }
     const int seeds = qEnvironmentVariableIsSet("VELMORA_MODEL_SEEDS")
                           ? qEnvironmentVariableIntValue("VELMORA_MODEL_SEEDS")
-                          : 5;
+                          : 8;
     for (quint32 seed = 1; seed <= quint32(seeds); ++seed)
         QTest::addRow("seed %u", seed) << seed << steps;
 }
