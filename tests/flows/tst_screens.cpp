@@ -69,6 +69,8 @@ private Q_SLOTS:
 
     void everyListHeadingFitsItsColumn_data();
     void everyListHeadingFitsItsColumn();
+    void everyGridHeadingFitsItsColumn_data();
+    void everyGridHeadingFitsItsColumn();
     void dialogsAskOnlyForTheirButtons_data();
     void dialogsAskOnlyForTheirButtons();
     void failedFillShowsItsBox_data();
@@ -129,6 +131,31 @@ void TestScreens::everyListHeadingFitsItsColumn() {
         const QStringList cut = CutHeadings(w->Grid());
         QVERIFY2(cut.isEmpty(), qPrintable(QStringLiteral("view %1: ").arg(v.id) + cut.join(u"; ")));
     }
+}
+
+void TestScreens::everyGridHeadingFitsItsColumn_data() {
+    QTest::addColumn<QString>("window");
+    // The pickers, the counter and its postal item dialog: every grid that is not a list window's.
+    for (const char* name : {"frmCustomerSelect", "frmProductSelect", "frmSelectData", "frmPostCodeSearch",
+                             "frmPaymentMain", "frmPaymentPost"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestScreens::everyGridHeadingFitsItsColumn() {
+    QFETCH(QString, window);
+    AddNewMode = true;
+    PickMode = QStringLiteral("tbl_IC_ProductGroup");
+    QWidget* w = FormRegistry::Instance(window);
+    QVERIFY(w);
+    w->show();
+    QApplication::processEvents();
+    const QList<SGGrid*> grids = w->findChildren<SGGrid*>();
+    QVERIFY(!grids.isEmpty());
+    for (SGGrid* g : grids) {
+        const QStringList cut = CutHeadings(g);
+        QVERIFY2(cut.isEmpty(), qPrintable(g->objectName() + QStringLiteral(": ") + cut.join(u"; ")));
+    }
+    FormRegistry::Unload(w);
 }
 
 void TestScreens::dialogsAskOnlyForTheirButtons_data() {
