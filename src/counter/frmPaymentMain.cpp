@@ -278,6 +278,11 @@ void frmPaymentMain::BuildControls() {
     cmdPrintEnvelop = button(QStringLiteral("cmdPrintEnvelop"), QStringLiteral("&พิมพ์ซองจดหมาย"), ID_ENVELOPE);
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&ชำระเงิน-บันทึก F8"), ID_PAY);
 
+    // What is pasted passes the rules of typing: the customer code its code filter (the typed
+    // keys pass it in PreviewKey), the receipt number and the telephone no control characters.
+    InstallPasteFilter(txtCustomerID, CodeKeyOnly);
+    InstallPasteFilter(txtPaymentID, {});
+    InstallPasteFilter(txtTelephone, {});
     const QList<QWidget*> order = {txtPaymentID,   txtCustomerID, cmdCustomerName, txtCustomerName,
                                    dtpDatePayment, txtTelephone,  chkAutoCode,     tabData};
     for (int i = 1; i < order.size(); ++i)

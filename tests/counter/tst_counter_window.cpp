@@ -1,5 +1,6 @@
 #include "CounterFixtures.h"
 #include "FixtureDb.h"
+#include "Pasting.h"
 #include "WindowTest.h"
 
 #include "counter/PaymentStore.h"
@@ -232,6 +233,8 @@ private Q_SLOTS:
     void goodsPickerAndDroppedLines();
     void keysAtClerkSpeed_data();
     void keysAtClerkSpeed();
+    void pastesPassTheTypingRules_data();
+    void pastesPassTheTypingRules();
     void realPickers();
     void lineChecksBeforeAdding();
     void postalLinesThroughTheDialogContract();
@@ -942,6 +945,90 @@ void TestCounterWindow::keysAtClerkSpeed() {
     QCOMPARE(g.tenderTotal, total);
     QCOMPARE(header.Format(), total);
     QCOMPARE(lines.Format(), total);
+}
+
+void TestCounterWindow::pastesPassTheTypingRules_data() {
+    QTest::addColumn<QString>("target"); // a box, or "grid:column" for that cell of a new line, open
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept"); // the box's or the open cell's text after the paste
+    QTest::addColumn<int>("way");
+    struct Case {
+        const char* name;
+        QString target, text, kept;
+    };
+    const QList<Case> cases = {
+        {"customer code in capitals", QStringLiteral("txtCustomerID"), QStringLiteral("c005"),
+         QStringLiteral("C005")},
+        {"customer code with a line break", QStringLiteral("txtCustomerID"), QStringLiteral("C0\r\n05"), {}},
+        {"customer code with a NUL",
+         QStringLiteral("txtCustomerID"),
+         QStringLiteral("C0") + QChar(0) + u'5',
+         {}},
+        {"telephone with a tab", QStringLiteral("txtTelephone"), QStringLiteral("081\t234"), {}},
+        {"bill amount negative", QStringLiteral("SGGridPublic:6"), QStringLiteral("-50000"),
+         QStringLiteral("0.00")},
+        {"bill amount", QStringLiteral("SGGridPublic:6"), QStringLiteral(" 1234.5 "),
+         QStringLiteral("1234.5")},
+        {"bill amount with two points", QStringLiteral("SGGridPublic:6"), QStringLiteral("1.2.3"),
+         QStringLiteral("0.00")},
+        {"bill number with a letter", QStringLiteral("SGGridPublic:4"), QStringLiteral("12a3"), {}},
+        {"bank fee of four digits", QStringLiteral("SGGridBank:8"), QStringLiteral("1500"),
+         QStringLiteral("0")},
+        {"goods quantity negative", QStringLiteral("SGGridProduct:6"), QStringLiteral("-99"),
+         QStringLiteral("1")},
+        {"goods quantity", QStringLiteral("SGGridProduct:6"), QStringLiteral("12"), QStringLiteral("12")},
+    };
+    for (const Case& c : cases)
+        for (PasteWay way : PasteWays()) {
+            // The offscreen platform makes a context menu the active window, which ends the
+            // open cell's edit under it before the menu's Paste: the boxes only.
+            if (way == PasteWay::ContextMenu && c.target.contains(u':'))
+                continue;
+            QTest::addRow("%s, %s", c.name, qPrintable(PasteWayName(way)))
+                << c.target << c.text << c.kept << int(way);
+        }
+}
+
+void TestCounterWindow::pastesPassTheTypingRules() {
+    QFETCH(QString, target);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    QFETCH(int, way);
+    QVERIFY(Open());
+    if (!target.contains(u':')) {
+        auto* box = Find<QLineEdit>(target);
+        box->clear();
+        box->setFocus();
+        PasteInto(box, text, PasteWay(way));
+        Flush();
+        QCOMPARE(box->text(), kept);
+        return;
+    }
+    const QString gridName = target.section(u':', 0, 0);
+    const int col = target.section(u':', 1).toInt();
+    const int id = gridName == QLatin1String("SGGridPublic") ? frmPaymentMain::ID_BILL
+                   : gridName == QLatin1String("SGGridBank") ? frmPaymentMain::ID_BANK
+                                                             : frmPaymentMain::ID_GOODS;
+    TriggerCommand(m_w, id);
+    Flush();
+    SGGrid* grid = Grid(gridName);
+    grid->EndEdit();
+    grid->SetCurrentCell(col, 1);
+    QVERIFY(grid->EditCell());
+    Flush();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    // A drop goes in where it is dropped, beside the text: dropped into an emptied cell.
+    if (PasteWay(way) == PasteWay::Drop) {
+        if (kept == editor->text())
+            kept.clear();
+        editor->clear();
+    }
+
+    PasteInto(editor, text, PasteWay(way));
+    Flush();
+    QVERIFY(grid->IsEditing());
+    QCOMPARE(grid->EditorText(), kept);
 }
 
 void TestCounterWindow::realPickers() {
