@@ -1247,10 +1247,13 @@ void tst_Grid::exportFailureReported() {
 void tst_Grid::forceXlsxSuffix_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("saved");
-    QTest::newRow("other extension replaced") << "x.sh"
-                                              << "x.xlsx";
+    // What follows a dot belongs to the name: the extension goes after it.
+    QTest::newRow("date in the name") << "rates 27.12.69"
+                                      << "rates 27.12.69.xlsx";
+    QTest::newRow("other extension kept in the name") << "x.sh"
+                                                      << "x.sh.xlsx";
     QTest::newRow("old excel extension") << "/tmp/report.xls"
-                                         << "/tmp/report.xlsx";
+                                         << "/tmp/report.xls.xlsx";
     QTest::newRow("kept") << "a.xlsx"
                           << "a.xlsx";
     QTest::newRow("kept upper case") << "a.XLSX"
@@ -1262,7 +1265,7 @@ void tst_Grid::forceXlsxSuffix_data() {
     QTest::newRow("dot in folder only") << "/tmp/v1.2/report"
                                         << "/tmp/v1.2/report.xlsx";
     QTest::newRow("thai name") << "รายงาน.txt"
-                               << "รายงาน.xlsx";
+                               << "รายงาน.txt.xlsx";
     QTest::newRow("empty stays empty") << ""
                                        << "";
 }

@@ -855,7 +855,7 @@ void TestRecords::exportWritesXlsxAndOpensIt() {
     QCOMPARE(FileDialog::Records().size(), 1);
     QCOMPARE(FileDialog::Records().first().title, QStringLiteral("ส่งออกเป็นไฟล์ Microsoft Excel"));
     QCOMPARE(FileDialog::Records().first().filter, QStringLiteral("Microsoft Excel (*.xlsx)"));
-    const QString written = m_dir->filePath(QStringLiteral("รายการ.xlsx"));
+    const QString written = m_dir->filePath(QStringLiteral("รายการ.xls.xlsx")); // added, not swapped in
     QVERIFY(QFile::exists(written));
     QFile f(written);
     QVERIFY(f.open(QIODevice::ReadOnly));

@@ -273,7 +273,8 @@ void TestJobDailyPost::exportWorkbook() {
     w->Execute(507);
     QCOMPARE(FileDialog::Records().size(), 1);
     QCOMPARE(FileDialog::Records().first().filter, QStringLiteral("Microsoft Excel (*.xlsx)"));
-    const QString written = QDir(m_db->Folder()).filePath(QStringLiteral("นำส่ง.xlsx"));
+    const QString written =
+        QDir(m_db->Folder()).filePath(QStringLiteral("นำส่ง.xls.xlsx")); // added, never swapped in
     QVERIFY(QFile::exists(written));
     QCOMPARE(Shell::OpenedFiles(), QStringList{written});
 }

@@ -4,8 +4,10 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Shell.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
@@ -15,6 +17,9 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +45,7 @@ public:
     enum {
         ID_PRINTS = 505,
         ID_CLOSE = 506,
+        ID_EXPORT = 507,
         ID_VIEWS = 511,
         ID_VIEW_A = 512,
         ID_VIEW_B = 513,
@@ -58,6 +64,7 @@ public:
         s.views = {Customers(ID_VIEW_A, {}, editable), Customers(ID_VIEW_B, QStringLiteral("C2"), editable)};
         s.keys = {{Qt::Key_Escape, ID_CLOSE}};
         s.closeId = ID_CLOSE;
+        s.exportId = ID_EXPORT;
         s.viewsId = ID_VIEWS;
         s.pickersEnabled = false;
         s.reloadOnActivation = false;
@@ -303,6 +310,53 @@ private slots:
         frmTestList w(editable);
         w.Execute(frmTestList::ID_VIEW_A);
         QCOMPARE(w.Grid()->IsReadOnly(), !editable);
+    }
+
+    // The export adds ".xlsx" after whatever the typed name holds, and never replaces a file
+    // unasked: an existing one is replaced only on OK, Cancel writes nothing.
+    void exportNeverReplacesUnasked_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("date in the name") << "rates 27.12.69"
+                                          << "rates 27.12.69.xlsx" << false << false;
+        QTest::newRow("named with its extension") << "ลูกค้า.xlsx"
+                                                  << "ลูกค้า.xlsx" << false << false;
+        QTest::newRow("existing, replaced on OK") << "rates 27.12.69"
+                                                  << "rates 27.12.69.xlsx" << true << true;
+        QTest::newRow("existing, kept on Cancel") << "rates 27.12.69"
+                                                  << "rates 27.12.69.xlsx" << true << false;
+    }
+    void exportNeverReplacesUnasked() {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(bool, exists);
+        QFETCH(bool, replace);
+        frmTestList w;
+        w.Execute(frmTestList::ID_VIEW_A);
+        const QString path = m_dir->filePath(written);
+        if (exists) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        // The name the dialog would not have asked about: only its own name.
+        QVERIFY(!QFileInfo::exists(m_dir->filePath(typed)) || typed == written);
+        FileDialog::SetNextFileName(m_dir->filePath(typed));
+        if (exists)
+            MessageBox::SetNextAnswer(replace ? MsgAnswer::Ok : MsgAnswer::Cancel);
+        w.Execute(frmTestList::ID_EXPORT);
+        QCOMPARE(MessageBox::Records().size(), exists ? 1 : 0);
+        if (exists)
+            QCOMPARE(MessageBox::Records().first().text,
+                     QStringLiteral("มีไฟล์ ") + path + QStringLiteral(" อยู่แล้ว ต้องการบันทึกทับหรือไม่?"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const bool kept = file.readAll() == "old";
+        QCOMPARE(kept, exists && !replace);
+        QCOMPARE(Shell::OpenedFiles(), kept ? QStringList() : QStringList{path});
+        QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("*.xlsx*")}).size(), 1);
     }
 
     void whenModalAnswersOnceAndResetStopsIt() {

@@ -310,6 +310,7 @@ private:
     bool m_forgetPlace = false;
 };
 
-// The save name of an export: keeps the typed base name and forces the .xlsx extension
-// ("x.sh" -> "x.xlsx", "report" -> "report.xlsx", "a.XLSX" unchanged, "" stays "").
+// The save name of an export: the typed name with ".xlsx" added unless it ends so already
+// ("rates 27.12.69" -> "rates 27.12.69.xlsx", "report" -> "report.xlsx", "a.XLSX" unchanged,
+// "" stays "").
 QString ForceXlsxSuffix(const QString& name);

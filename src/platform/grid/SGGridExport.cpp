@@ -191,13 +191,12 @@ bool SGGrid::ExportToXlsx(const QString& path, QString* error) const {
 QString ForceXlsxSuffix(const QString& name) {
     if (name.trimmed().isEmpty())
         return name;
-    QString base = name;
-    const QFileInfo fi(name);
-    const QString suffix = fi.suffix();
-    if (suffix.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0 && fi.completeBaseName().size() > 0)
+    if (name.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive) &&
+        QFileInfo(name).completeBaseName().size() > 0)
         return name;
-    if (!suffix.isEmpty() && fi.fileName().size() > suffix.size() + 1)
-        base.chop(suffix.size() + 1);
+    // Whatever follows a dot is part of the typed name ("rates 27.12.69"): the extension is
+    // added after it, never put in its place. Trailing dots go, as the file system drops them.
+    QString base = name;
     while (base.endsWith(QLatin1Char('.')))
         base.chop(1);
     return base + QStringLiteral(".xlsx");

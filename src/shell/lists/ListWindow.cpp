@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -420,6 +421,8 @@ const ListView* ListWindow::View(int id) const {
 
 void ListWindow::Execute(int id) {
     Guarded([this, id] {
+        // A command, by key or by the tool bar, runs on what the open cell holds.
+        SGGrid::EndEditsIn(this);
         if (!OnCommand(id))
             RunLayerCommand(id);
     });
@@ -684,12 +687,18 @@ bool ListWindow::DeleteInTransaction(const QList<ListQuery>& statements) {
 void ListWindow::ExportExcel() {
     if (m_grid->RowCount() < 1)
         return;
-    QString name =
-        FileDialog::GetSaveFileName(this, QStringLiteral("ส่งออกเป็นไฟล์ Microsoft Excel"), ProgramFolder(),
-                                    QStringLiteral("Microsoft Excel (*.xlsx)"), QStringLiteral("xlsx"));
+    // The dialog asks nothing: the file written is the one named after the extension is added,
+    // and that is the one asked about.
+    QString name = FileDialog::GetSaveFileName(this, QStringLiteral("ส่งออกเป็นไฟล์ Microsoft Excel"),
+                                               ProgramFolder(), QStringLiteral("Microsoft Excel (*.xlsx)"),
+                                               QStringLiteral("xlsx"), false);
     if (name.trimmed().isEmpty())
         return;
     name = ForceXlsxSuffix(name);
+    if (QFileInfo::exists(name) &&
+        !MessageBox::Confirm(QStringLiteral("มีไฟล์ ") + name + QStringLiteral(" อยู่แล้ว ต้องการบันทึกทับหรือไม่?"),
+                             QStringLiteral("รายงานสถานะ")))
+        return;
     QString error;
     if (!m_grid->ExportToXlsx(name, &error)) {
         MessageBox::Error(kFileWriteError, error.isEmpty() ? name : error);
