@@ -1,12 +1,13 @@
 // Pasted and mangled values in every money and quantity cell of the counter: a value below zero,
-// with its separators out of place or beyond its range is never saved. Pasted into the open cell,
-// the cell refuses it (and keeps what it held) or takes it for the pay to refuse; put in the cell
-// by any other way, the pay refuses it with that line's message. The tender's cash box has its
-// own table in the tender's test.
+// with its separators out of place or beyond its range is never saved. Pasted into the open cell
+// (the paste ways in turn), the cell refuses it and keeps what it held, or takes it for the pay to
+// refuse; put in the cell by any other way, the pay refuses it with that line's message. The tender's cash
+// box has its own table in the tender's test.
 
 #include "CounterFixtures.h"
 #include "CounterKeys.h"
 #include "FixtureDb.h"
+#include "Pasting.h"
 #include "WindowTest.h"
 
 #include "counter/RegisterCounterForms.h"
@@ -21,7 +22,6 @@
 #include "shell/common/modPublicVar.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -149,9 +149,11 @@ void TestCounterInput::AddLine(int tab) {
 void TestCounterInput::badValueInCell_data() {
     QTest::addColumn<int>("cell");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<int>("way");              // of PasteWays() for a paste, -1: put in the cell by no key
     QTest::addColumn<QStringList>("messages"); // the pay's refusal: the one, or one of them
     const char* values[] = {"-50000", "-99", "12,34.5", "1,2,3", "2147483648", "99999999999999"};
+    const QList<PasteWay> ways = PasteWays();
+    int pastes = 0;
     for (int c = 0; c < int(std::size(kCells)); ++c) {
         const CellCase& cell = kCells[c];
         // A paste passes the cell's editor, which may cut it to the cell's length first.
@@ -168,8 +170,11 @@ void TestCounterInput::badValueInCell_data() {
             // amount as not entered.
             const QString exact =
                 any.size() > 1 && value == QLatin1String("2147483648") ? any.last() : any.first();
-            QTest::addRow("%s %s pasted", cell.name, v) << c << value << true << any;
-            QTest::addRow("%s %s set", cell.name, v) << c << value << false << QStringList{exact};
+            // The paste ways in turn, so each cell meets several of them.
+            const int way = pastes++ % int(ways.size());
+            QTest::addRow("%s %s pasted by %s", cell.name, v, qPrintable(PasteWayName(ways.at(way))))
+                << c << value << way << any;
+            QTest::addRow("%s %s set", cell.name, v) << c << value << -1 << QStringList{exact};
         }
     }
 }
@@ -177,7 +182,8 @@ void TestCounterInput::badValueInCell_data() {
 void TestCounterInput::badValueInCell() {
     QFETCH(int, cell);
     QFETCH(QString, value);
-    QFETCH(bool, pasted);
+    QFETCH(int, way);
+    const bool pasted = way >= 0;
     QFETCH(QStringList, messages);
     const CellCase& c = kCells[cell];
     AddNewMode = true;
@@ -191,13 +197,13 @@ void TestCounterInput::badValueInCell() {
     g->setFocus();
     g->SetCurrentCell(c.col, 1);
     if (pasted) {
-        // Ctrl+V over the whole text of the open cell, as a clerk pastes a copied amount, then
-        // Enter.
+        // Over the whole text of the open cell, as a clerk pastes a copied amount, then Enter.
         PressKey(Qt::Key_F2);
-        if (auto* editor = g->findChild<QLineEdit*>(QStringLiteral("SGGridEditor")))
-            editor->selectAll();
-        QGuiApplication::clipboard()->setText(value);
-        PressKey(Qt::Key_V, Qt::ControlModifier);
+        auto* editor = g->findChild<QLineEdit*>(QStringLiteral("SGGridEditor"));
+        QVERIFY(editor);
+        editor->selectAll();
+        PasteInto(editor, value, PasteWays().at(way));
+        FlushKeys();
         PressKey(Qt::Key_Return);
     } else {
         // In the cell by no key at all: only the pay's line check stands in the way.

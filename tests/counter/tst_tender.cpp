@@ -1,3 +1,4 @@
+#include "Pasting.h"
 #include "WindowTest.h"
 
 #include "counter/RegisterCounterForms.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,8 +274,10 @@ void TestTender::pastedCash_data() {
                               << "500";
     QTest::newRow("letters") << "34x65"
                              << "500";
-    QTest::newRow("line break") << "3465\n"
-                                << "500";
+    QTest::newRow("line break inside") << "34\n65"
+                                       << "500";
+    QTest::newRow("trailing line break") << "3465\r\n"
+                                         << "3465";
     QTest::newRow("digits") << "3465"
                             << "3465";
     QTest::newRow("nine digits, the box's most") << "123456789"
@@ -285,15 +289,27 @@ void TestTender::pastedCash() {
     QFETCH(QString, cash);
     Open(QStringLiteral("500.00"));
     QLineEdit* box = Box("txtTotalCash");
-    QGuiApplication::clipboard()->setText(pasted);
-    // Over the selected pre-fill by the box's own paste (the menu's and the middle button's way),
-    // and by the key, which takes what typing takes or nothing.
-    box->paste();
-    QCOMPARE(box->text(), cash);
+    // Over the selected pre-fill, every way a clerk pastes. A drop goes in where it is dropped,
+    // beside the selection, as typing there would, and only when it fits beside it.
+    for (PasteWay way : PasteWays()) {
+        box->setText(QStringLiteral("500"));
+        box->setFocus();
+        box->selectAll();
+        PasteInto(box, pasted, way);
+        const QString got = box->text();
+        const QString where = PasteWayName(way) + QStringLiteral(": ") + got;
+        if (way == PasteWay::Drop && cash != QLatin1String("500") && 3 + cash.size() <= box->maxLength())
+            QVERIFY2(got.size() == 3 + cash.size() &&
+                         !got.contains(QRegularExpression(QStringLiteral("[^0-9]"))),
+                     qPrintable(where));
+        else if (way == PasteWay::Drop)
+            QVERIFY2(got == QLatin1String("500"), qPrintable(where));
+        else
+            QVERIFY2(got == cash, qPrintable(where));
+    }
     box->setText(QStringLiteral("500"));
     box->selectAll();
-    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    QVERIFY2(box->text() == cash || box->text() == QLatin1String("500"), qPrintable(box->text()));
+    PasteInto(box, pasted, PasteWay::CtrlV);
     QCOMPARE(Box("txtTotalRemain")->text(), Currency::FromInt(qMax(0, 500 - cash.toInt())).Format());
 }
 

@@ -243,9 +243,12 @@ bool PasteThroughFilter(QLineEdit* box, const QString& text, const KeyFilterFn& 
             taken = false;
             break;
         }
-        const qsizetype before = box->text().size();
+        // Refused when the box keeps its text (its length cap or validator); a box that tidies
+        // its text on every edit (the tender's cash drops leading zeros) may change by more or
+        // less than the one character, as it does when the character is typed.
+        const QString before = box->text();
         box->insert(QString(filter ? QChar(char16_t(result)) : c));
-        if (box->text().size() != before + 1) {
+        if (box->text() == before) {
             taken = false;
             break;
         }
