@@ -33,6 +33,9 @@ arPostCodeList::arPostCodeList(QList<PostCodeDirectory::Entry> rows) : m_rows(st
     Detail().height = 300;
     Detail().AddTextBox(QStringLiteral("txtAmphur"), 300, 10, 3900, 280, kBody);
     Detail().AddTextBox(QStringLiteral("txtTambol"), 4300, 10, 3900, 280, kBody);
+    // Long district names print whole on a second line rather than cut.
+    Ctl(QStringLiteral("txtAmphur")).canGrow = true;
+    Ctl(QStringLiteral("txtTambol")).canGrow = true;
     Detail().AddTextBox(QStringLiteral("txtPostCode"), 8300, 10, 2000, 280, kBody, Qt::AlignHCenter);
 
     PageFooter().height = 420;

@@ -29,10 +29,15 @@ arStickerA12::arStickerA12(QList<StickerAddress> rows, const StickerSheet& sheet
     Detail().columnDirection = ColumnDirection::AcrossThenDown;
     Detail().height = cellH;
     const int w = cellW - 2 * kPad;
-    Detail().AddTextBox(QStringLiteral("txtName"), kPad, kPad, w, 360, {QStringLiteral("Tahoma"), 12, true});
+    // The name condenses, then wraps into the room above the address; the address takes the
+    // room down to the district line. A label keeps its size whatever they hold.
+    Detail()
+        .AddTextBox(QStringLiteral("txtName"), kPad, kPad, w, 360, {QStringLiteral("Tahoma"), 12, true})
+        .canGrow = true;
     auto& address = Detail().AddTextBox(QStringLiteral("txtAddress"), kPad, kPad + 400, w, cellH - 2 * kPad - 1300,
                                         {QStringLiteral("Tahoma"), 10, false});
     address.multiLine = true;
+    address.canGrow = true;
     Detail().AddTextBox(QStringLiteral("txtDistrict"), kPad, cellH - kPad - 880, w, 320,
                         {QStringLiteral("Tahoma"), 10, false});
     Detail().AddTextBox(QStringLiteral("txtPostCode"), kPad, cellH - kPad - 520, w, 520,

@@ -35,6 +35,11 @@ ReceiptLayout::ReceiptLayout(const ReceiptGeometry& g, const ShopStrings& shop, 
         else
             s.AddTextBox(name, b.left, b.top, b.width, b.height, font, b.align).text = b.text.toString();
     }
+    // The shop's name and address, the customer, the line texts and the addressee print whole:
+    // condensed a little where they are long, on further lines where that is not enough.
+    for (const char16_t* name : {u"lblTitle", u"lblAddress1", u"lblAddress2", u"lblAddress3", u"lblCustomer",
+                                 u"txtData", u"txtAddressTo"})
+        Ctl(QString::fromUtf16(name)).canGrow = true;
     for (const ReceiptRule& r : g.rules)
         sections[r.section]->AddLine(r.name.toString(), r.x1, r.y1, r.x2, r.y2,
                                      r.name == u"Line4" ? LineStyle::Dash : LineStyle::Solid);

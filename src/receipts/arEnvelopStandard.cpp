@@ -16,13 +16,16 @@ arEnvelopStandard::arEnvelopStandard(const SGGrid* postRows) : m_rows(postRows) 
     PageHeader().height = 1965;
     ReportControl& sender = PageHeader().AddTextBox(QStringLiteral("txtSender"), 1140, 285, 5070, 1260,
                                                     {QStringLiteral("BrowalliaUPC"), 13});
+    // Both blocks print every line typed, taking the room under them as they need it.
     sender.multiLine = true;
+    sender.canGrow = true;
     PageHeader().AddLabel(QStringLiteral("lblHeadLine"), 3000, 1545, 5280, 420,
                           {QStringLiteral("BrowalliaUPC"), 16}, Qt::AlignLeft, QStringLiteral("ชื่อและที่อยู่ผู้รับ"));
     Detail().height = 3405;
-    Detail()
-        .AddTextBox(QStringLiteral("txtName"), 3975, 285, 7905, 1230, {QStringLiteral("BrowalliaUPC"), 16})
-        .multiLine = true;
+    ReportControl& name = Detail().AddTextBox(QStringLiteral("txtName"), 3975, 285, 7905, 1230,
+                                              {QStringLiteral("BrowalliaUPC"), 16});
+    name.multiLine = true;
+    name.canGrow = true;
     // Stored with the layout but never printed.
     Detail()
         .AddTextBox(QStringLiteral("txtPostID"), 0, 0, 1500, 300, {QStringLiteral("BrowalliaUPC"), 13})

@@ -230,6 +230,7 @@ arJobDailyPublic::arJobDailyPublic(const SlipRequest& request, int serviceCode) 
                          {"txtDatePayment", T, 8310, 20, 1320, 285, "", 9, false, Right},
                          {"txtTotalAmount", T, 9630, 20, 1410, 285, "", 9, false, Right},
                      });
+    Ctl(QStringLiteral("txtCustomerName")).canGrow = true; // the name and telephone print whole
     if (request.barcode) {
         Detail().height = 840;
         bars.visible = true;
@@ -316,6 +317,7 @@ arJobDailyPost::arJobDailyPost(const SlipRequest& request) : arJobDaily(request)
                          {"txtDatePayment", T, 7110, 45, 1290, 285, "", 9, false, Right},
                          {"txtTotalCome", T, 8370, 20, 1410, 285, "", 9, false, Right},
                      });
+    Ctl(QStringLiteral("txtPostName")).canGrow = true;
     auto& amount = Ctl(QStringLiteral("txtTotalAmount"));
     amount.multiLine = true;
     amount.canGrow = true;
@@ -410,6 +412,9 @@ arJobDailyBank::arJobDailyBank(const SlipRequest& request) : arJobDaily(request)
                          {"txtDatePayment", T, 8310, 20, 1320, 285, "", 9, false, Right},
                          {"txtTotalAmount", T, 9630, 20, 1410, 285, "", 9, false, Right},
                      });
+    // The account's name and telephone and its branch print whole.
+    Ctl(QStringLiteral("txtBankOwner")).canGrow = true;
+    Ctl(QStringLiteral("txtBankBranch")).canGrow = true;
 }
 
 void arJobDailyBank::FetchData(bool& eof) {

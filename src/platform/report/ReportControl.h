@@ -36,10 +36,15 @@ struct ReportControl {
     ReportFont font;                     // Label, TextBox, page fields; Barcode: its caption
     Qt::Alignment align = Qt::AlignLeft; // horizontal: AlignLeft, AlignHCenter, AlignRight
     bool visible = true;
-    // A single-line box shows one line clipped to its width; line breaks in it read as blanks.
+    // A single-line box shows one line; line breaks in it read as blanks. A text wider than the
+    // box is drawn condensed (down to 70 %) and beyond that cut at the box's edge, never past it.
     // A multi-line box breaks at CR LF and wraps at word boundaries (Thai words too).
     bool multiLine = false;
-    // A multi-line box that needs more room than its height makes its section taller.
+    // For boxes that carry names and addresses. A multi-line box that needs more lines than its
+    // height holds takes them: first the free space under it, then it moves what lies below it
+    // down and makes its section taller. A single-line box condenses first and, when that is not
+    // enough, wraps and grows the same way. In a label cell (columns > 1) a box grows only into
+    // the free space under it.
     bool canGrow = false;
     LineStyle lineStyle = LineStyle::Solid;
     LineWeight lineWeight = LineWeight::Thin;

@@ -44,10 +44,20 @@ QVector<ReportPlacement> ReportPage::SectionsOf(const QString& section) const {
     return out;
 }
 
-std::shared_ptr<QTextLayout> ReportDocument::Shape(const QString& text, const QFont& font, double width,
-                                                   Qt::Alignment align, bool multiLine, double* height) {
+QVector<ReportFit> ReportDocument::Clipped() const {
+    QVector<ReportFit> out;
+    for (const ReportFit& f : fits)
+        if (f.clipped)
+            out << f;
+    return out;
+}
+
+namespace {
+std::shared_ptr<QTextLayout> ShapeText(const QString& text, const QFont& font, double width,
+                                       Qt::Alignment align, bool breaks, bool wrap, double* height,
+                                       double lineSpacing) {
     QString t = text;
-    if (multiLine) {
+    if (breaks) {
         t.replace(QStringLiteral("\r\n"), QString(kLineSeparator));
         t.replace(QLatin1Char('\r'), kLineSeparator);
         t.replace(QLatin1Char('\n'), kLineSeparator);
@@ -58,7 +68,7 @@ std::shared_ptr<QTextLayout> ReportDocument::Shape(const QString& text, const QF
     }
     auto layout = std::make_shared<QTextLayout>(t, font);
     QTextOption option(align & Qt::AlignHorizontal_Mask);
-    option.setWrapMode(multiLine ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
@@ -69,13 +79,30 @@ std::shared_ptr<QTextLayout> ReportDocument::Shape(const QString& text, const QF
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+        if (lineSpacing > 0) {
+            line.setPosition(QPointF(0, y + (lineSpacing - line.height()) / 2));
+            y += lineSpacing;
+        } else {
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
     }
     layout->endLayout();
     if (height)
         *height = y;
     return layout;
+}
+} // namespace
+
+std::shared_ptr<QTextLayout> ReportDocument::Shape(const QString& text, const QFont& font, double width,
+                                                   Qt::Alignment align, bool multiLine, double* height,
+                                                   double lineSpacing) {
+    return ShapeText(text, font, width, align, multiLine, multiLine, height, lineSpacing);
+}
+
+std::shared_ptr<QTextLayout> ReportDocument::Wrap(const QString& text, const QFont& font, double width,
+                                                  Qt::Alignment align, double* height, double lineSpacing) {
+    return ShapeText(text, font, width, align, false, true, height, lineSpacing);
 }
 
 void ReportDocument::PaintPage(QPainter& painter, int index) const {
@@ -111,10 +138,21 @@ void ReportDocument::PaintPage(QPainter& painter, int index) const {
     for (const ReportTextItem& t : page.texts) {
         if (!t.layout)
             continue;
+        // A text that fits its box is drawn as it is: no clip to set up for it.
+        if (!t.paintClipped && t.stretch == 1) {
+            t.layout->draw(&painter, t.origin);
+            continue;
+        }
         painter.save();
-        if (!t.clip.isNull())
+        if (t.paintClipped && !t.clip.isNull())
             painter.setClipRect(t.clip);
-        t.layout->draw(&painter, t.box.topLeft());
+        if (t.stretch != 1) {
+            painter.translate(t.origin);
+            painter.scale(t.stretch, 1);
+            t.layout->draw(&painter, QPointF());
+        } else {
+            t.layout->draw(&painter, t.origin);
+        }
         painter.restore();
     }
     painter.restore();

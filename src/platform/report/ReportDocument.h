@@ -20,13 +20,35 @@ class ReportBarcode;
 struct ReportTextItem {
     QString name; // the control's name
     QString text;
-    QRectF box;  // the control's box on the paper
+    QRectF box;  // the control's box on the paper (a box that grew: its grown height)
     QRectF clip; // what may be painted (null: nothing clipped)
     QFont font;
     Qt::Alignment align;
     bool multiLine = false;
-    double textHeight = 0; // the shaped lines' height
+    double lineSpacing = 0; // twips from one line to the next
+    double textHeight = 0;  // the shaped lines' height: their number times lineSpacing
+    // Where the shaped lines are drawn, and the horizontal scale they are drawn with: below 1
+    // the text was condensed to fit its box.
+    QPointF origin;
+    double stretch = 1;
+    bool clipped = false;      // part of the text fell outside what its box shows
+    bool paintClipped = false; // painted through clip: the text is cut, or its section is
+    double needed = 0;         // condensed or clipped: as ReportFit's
+    double room = 0;
     std::shared_ptr<const QTextLayout> layout;
+};
+
+// A text that did not fit its box as it stands: condensed, or cut at its box's edge. needed is
+// the width the text takes at its size (its lines' height for a box whose lines were cut), room
+// what the box gives it.
+struct ReportFit {
+    int page = 0; // from 0
+    QString name;
+    QString text;
+    double stretch = 1;
+    bool clipped = false;
+    double needed = 0;
+    double room = 0;
 };
 
 struct ReportLineItem {
@@ -73,12 +95,22 @@ class ReportDocument {
 public:
     ReportPageSetup setup;
     QVector<ReportPage> pages;
+    // Every text of the run that was condensed or clipped, in the order placed.
+    QVector<ReportFit> fits;
 
     int PageCount() const { return int(pages.size()); }
     QSizeF PaperTwips() const { return setup.PaperTwips(); }
     // Paints one page; the painter's coordinates must be twips from the paper's corner.
     void PaintPage(QPainter& painter, int index) const;
-    // Shapes text the way the engine does (for layouts and tests that measure).
+    // The fits that cut text.
+    QVector<ReportFit> Clipped() const;
+    // Shapes text the way the engine does (for layouts and tests that measure): lineSpacing
+    // twips from line to line, each line centred on its pitch (0: the face's own spacing).
     static std::shared_ptr<QTextLayout> Shape(const QString& text, const QFont& font, double width,
-                                              Qt::Alignment align, bool multiLine, double* height = nullptr);
+                                              Qt::Alignment align, bool multiLine, double* height = nullptr,
+                                              double lineSpacing = 0);
+    // The same for one line of text wrapped at word boundaries within width (line breaks in it
+    // read as blanks).
+    static std::shared_ptr<QTextLayout> Wrap(const QString& text, const QFont& font, double width,
+                                             Qt::Alignment align, double* height, double lineSpacing);
 };

@@ -10,16 +10,16 @@ struct Entry {
     double factor;
 };
 constexpr double kThaiFactor = 0.66;
+// Loma sets Thai a few per cent wider than Tahoma: the slips' "หน้าที่:" takes 511 twips at
+// 9 pt in a box drawn 495 wide for it.
+constexpr double kLomaFactor = 0.96;
+constexpr double kLinePitch = 1.2; // single spacing of the shop's faces, per size
 constexpr std::array kTable{
-    Entry{u"Browallia New", u"Garuda", kThaiFactor},
-    Entry{u"BrowalliaUPC", u"Garuda", kThaiFactor},
-    Entry{u"Angsana New", u"Kinnari", kThaiFactor},
-    Entry{u"AngsanaUPC", u"Kinnari", kThaiFactor},
-    Entry{u"Cordia New", u"Umpush", kThaiFactor},
-    Entry{u"CordiaUPC", u"Umpush", kThaiFactor},
-    Entry{u"Tahoma", u"Loma", 1.0},
-    Entry{u"Arial", u"Loma", 1.0},
-    Entry{u"MS Sans Serif", u"Loma", 1.0},
+    Entry{u"Browallia New", u"Garuda", kThaiFactor}, Entry{u"BrowalliaUPC", u"Garuda", kThaiFactor},
+    Entry{u"Angsana New", u"Kinnari", kThaiFactor},  Entry{u"AngsanaUPC", u"Kinnari", kThaiFactor},
+    Entry{u"Cordia New", u"Umpush", kThaiFactor},    Entry{u"CordiaUPC", u"Umpush", kThaiFactor},
+    Entry{u"Tahoma", u"Loma", kLomaFactor},          Entry{u"Arial", u"Loma", kLomaFactor},
+    Entry{u"MS Sans Serif", u"Loma", kLomaFactor},
 };
 } // namespace
 
@@ -38,4 +38,8 @@ QFont ReportFonts::Resolve(const ReportFont& font) {
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferOutline);
     return f;
+}
+
+double ReportFonts::LineSpacing(const ReportFont& font) {
+    return qMax(1.0, font.size * 20.0 * kLinePitch);
 }

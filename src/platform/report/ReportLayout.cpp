@@ -5,8 +5,56 @@
 #include "platform/report/ReportPdf.h"
 
 #include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
+
+namespace {
+// A single-line text wider than its box is drawn condensed down to this share of its width;
+// only beyond it is it cut at the box's edge.
+constexpr double kCondenseFloor = 0.7;
+constexpr double kTolerance = 0.5; // twips: rounding in the shaper's widths
+constexpr double kGap = 60;        // twips kept between the texts of two boxes side by side
+
+// The width a single shaped line inks: trailing blanks take no room.
+double InkWidth(const QTextLayout& layout) {
+    const QTextLine line = layout.lineAt(0);
+    const QString& text = layout.text();
+    const int start = line.textStart();
+    int end = start + line.textLength();
+    if (end == start || !text.at(end - 1).isSpace())
+        return line.naturalTextWidth();
+    while (end > start && text.at(end - 1).isSpace())
+        --end;
+    return line.cursorToX(end) - line.cursorToX(start);
+}
+
+// A text control while its section is laid out.
+struct Piece {
+    const ReportControl* control;
+    int item;            // index in the section's texts
+    bool grows;          // takes the lines it needs (a block, or a single line that wraps)
+    bool block;          // multi-line: breaks at CR LF and wraps
+    double roomLeft = 0; // the part of the box the text may take (section coordinates)
+    double roomRight = 0;
+    double natural = 0;   // single line: the text's width at its size
+    bool wrapped = false; // a single line too wide even condensed, wrapped in its box
+};
+
+// Where the ink of a single line stands in its own box, drawn at most condensed to the box.
+double InkLeft(const ReportControl& c, double natural) {
+    const double w = qMin<double>(natural, c.width);
+    if (c.align & Qt::AlignRight)
+        return c.left + c.width - w;
+    if (c.align & Qt::AlignHCenter)
+        return c.left + (c.width - w) / 2;
+    return c.left;
+}
+double InkRight(const ReportControl& c, double natural) {
+    return InkLeft(c, natural) + qMin<double>(natural, c.width);
+}
+} // namespace
 
 // A section laid out in its own coordinates, ready to be put on a page.
 struct ReportLayout::Placed {
@@ -98,7 +146,8 @@ ReportDocument ReportLayout::Run() {
     for (const PageCountField& f : m_pageCounts) {
         ReportTextItem& t = m_doc.pages[f.page].texts[f.text];
         t.text = QString(f.format).replace(QStringLiteral("%1"), count);
-        t.layout = ReportDocument::Shape(t.text, t.font, t.box.width(), t.align, false, &t.textHeight);
+        t.layout = ReportDocument::Shape(t.text, t.font, t.box.width(), t.align, false, &t.textHeight,
+                                         t.lineSpacing);
     }
     ReportEnd();
     return m_doc;
@@ -122,6 +171,34 @@ void ReportLayout::CaptureHeader() {
         return;
     m_headerPending = false;
     const Placed header = Layout(m_pageHeader, m_setup.bodyWidth);
+    const double grown = header.height - m_headerHeight;
+    if (grown > kTolerance) {
+        // A block of the header took more lines than the header was drawn for: what the page
+        // holds so far moves down under it.
+        ReportPage& page = m_doc.pages.last();
+        for (ReportTextItem& t : page.texts) {
+            t.box.translate(0, grown);
+            t.origin.ry() += grown;
+            if (!t.clip.isNull())
+                t.clip.translate(0, grown);
+        }
+        for (ReportLineItem& l : page.lines) {
+            l.line.translate(0, grown);
+            if (!l.clip.isNull())
+                l.clip.translate(0, grown);
+        }
+        for (ReportBarcodeItem& b : page.barcodes) {
+            b.box.translate(0, grown);
+            if (!b.clip.isNull())
+                b.clip.translate(0, grown);
+        }
+        for (ReportPlacement& s : page.sections)
+            s.box.translate(0, grown);
+        m_headerHeight = header.height;
+        m_cursor += grown;
+        m_bandTop += grown;
+        m_columnTop += grown;
+    }
     m_capturing = &header;
     Put(header, m_setup.leftMargin, m_setup.topMargin, m_setup.topMargin + m_headerHeight);
     m_capturing = nullptr;
@@ -167,6 +244,9 @@ ReportLayout::Placed ReportLayout::Layout(ReportSection& section, double width) 
         p.height = 0;
         return p;
     }
+    // A label cell keeps its size: a block in it grows only into the cell's free space.
+    const bool fixedCell = section.Kind() == SectionKind::Detail && section.columns > 1;
+    std::vector<Piece> pieces;
     for (const ReportControl& c : section.Controls()) {
         if (c.kind == ControlKind::PageBreak) {
             if (c.enabled)
@@ -199,9 +279,11 @@ ReportLayout::Placed ReportLayout::Layout(ReportSection& section, double width) 
             ReportTextItem t;
             t.name = c.name;
             t.box = QRectF(c.left, c.top, c.width, c.height);
+            t.origin = t.box.topLeft();
             t.font = ReportFonts::Resolve(c.font);
             t.align = c.align;
             t.multiLine = c.multiLine;
+            t.lineSpacing = ReportFonts::LineSpacing(c.font);
             std::optional<QString> countFormat;
             if (c.kind == ControlKind::PageNumber)
                 t.text = QString(c.format).replace(QStringLiteral("%1"), QString::number(PageNumber()));
@@ -209,24 +291,232 @@ ReportLayout::Placed ReportLayout::Layout(ReportSection& section, double width) 
                 countFormat = c.format; // filled in when the run knows its pages
             else
                 t.text = c.text;
-            if (!t.text.isEmpty())
-                t.layout =
-                    ReportDocument::Shape(t.text, t.font, c.width, c.align, c.multiLine, &t.textHeight);
-            double shown = c.height;
-            if (c.multiLine && c.canGrow) {
-                shown = qMax<double>(c.height, t.textHeight);
-                height = qMax(height, c.top + shown);
-            } else if (t.layout && t.layout->lineCount() > 0) {
-                // One line always shows whole, even in a box drawn lower than the face's line.
-                shown = qMax<double>(c.height, t.layout->lineAt(0).height());
+            Piece piece{&c,          int(p.texts.size()), c.canGrow,
+                        c.multiLine, double(c.left),      double(c.left + c.width)};
+            if (!t.text.isEmpty()) {
+                t.layout = ReportDocument::Shape(t.text, t.font, c.width, c.align, c.multiLine, &t.textHeight,
+                                                 t.lineSpacing);
+                if (!c.multiLine && t.layout->lineCount() > 0)
+                    piece.natural = InkWidth(*t.layout);
             }
-            t.clip = QRectF(c.left, c.top, c.width, shown);
+            pieces.push_back(piece);
             p.texts.append(t);
             p.countFormats.append(countFormat);
             break;
         }
         }
     }
+
+    // Texts of one row keep apart. Two single lines whose ink would meet, or come closer than
+    // kGap, split the room between them in the middle of the clash; a block that overlaps a
+    // single line at its edge leaves it the overlap. Texts set to meet (a right-aligned box that
+    // ends where a left-aligned one begins, as "1" and "/3") may touch.
+    for (Piece& a : pieces)
+        for (Piece& b : pieces) {
+            const ReportControl& ca = *a.control;
+            const ReportControl& cb = *b.control;
+            if (&a == &b || !p.texts[a.item].layout || !p.texts[b.item].layout)
+                continue;
+            // Rows meet where their letters do: the middle of each line's pitch (a single line
+            // stands at the top of its box, however tall the box).
+            const double pitchA = p.texts[a.item].lineSpacing, pitchB = p.texts[b.item].lineSpacing;
+            const double tallA = a.block ? qMax<double>(ca.height, p.texts[a.item].textHeight) : pitchA;
+            const double tallB = b.block ? qMax<double>(cb.height, p.texts[b.item].textHeight) : pitchB;
+            if (ca.top + tallA - 0.15 * pitchA <= cb.top + 0.15 * pitchB ||
+                cb.top + tallB - 0.15 * pitchB <= ca.top + 0.15 * pitchA)
+                continue;
+            const double aRightEdge = ca.left + ca.width;
+            const bool blockA = a.block && a.grows, blockB = b.block && b.grows;
+            if (blockA || blockB) {
+                if (blockA == blockB ||
+                    !(ca.left < cb.left && cb.left < aRightEdge && aRightEdge < cb.left + cb.width))
+                    continue;
+                const double aRight = blockA ? aRightEdge : InkRight(ca, a.natural);
+                const double bLeft = blockB ? cb.left : InkLeft(cb, b.natural);
+                if (aRight + kGap <= bLeft + kTolerance)
+                    continue;
+                if (blockA)
+                    a.roomRight = qMin(a.roomRight, bLeft - kGap);
+                else
+                    b.roomLeft = qMax(b.roomLeft, aRight + kGap);
+                continue;
+            }
+            const double aLeft = InkLeft(ca, a.natural), bLeft = InkLeft(cb, b.natural);
+            if (aLeft >= bLeft)
+                continue; // a is the one further left
+            const double aRight = InkRight(ca, a.natural), bRight = InkRight(cb, b.natural);
+            const bool meet = (ca.align & Qt::AlignRight) &&
+                              !(cb.align & (Qt::AlignRight | Qt::AlignHCenter)) &&
+                              qAbs(aRightEdge - cb.left) <= kTolerance;
+            const double gap = meet ? 0.0 : kGap;
+            if (aRight + gap <= bLeft + kTolerance)
+                continue;
+            const double middle = qBound(aLeft, (aRight + bLeft) / 2, bRight);
+            a.roomRight = qMin(a.roomRight, middle - gap / 2);
+            b.roomLeft = qMax(b.roomLeft, middle + gap / 2);
+        }
+
+    // A rule that runs into the row of a single line from one side (a signature line beside an
+    // amount) ends its room there; a rule under the whole text is the text's own.
+    for (Piece& piece : pieces) {
+        const ReportControl& c = *piece.control;
+        if (piece.block || !p.texts[piece.item].layout)
+            continue;
+        const double pitch = p.texts[piece.item].lineSpacing;
+        const double inkLeft = InkLeft(c, piece.natural), inkRight = InkRight(c, piece.natural);
+        for (const ReportLineItem& l : p.lines) {
+            if (qAbs(l.line.y1() - l.line.y2()) > kTolerance || l.line.y1() <= c.top + 0.15 * pitch ||
+                l.line.y1() >= c.top + 0.85 * pitch)
+                continue;
+            const double x1 = qMin(l.line.x1(), l.line.x2()), x2 = qMax(l.line.x1(), l.line.x2());
+            if (x2 + kGap <= inkLeft || x1 >= inkRight + kGap || (x1 < inkLeft && x2 > inkRight))
+                continue;
+            if (x1 < inkLeft)
+                piece.roomLeft = qMax(piece.roomLeft, x2 + kGap);
+            else
+                piece.roomRight = qMin(piece.roomRight, x1 - kGap);
+        }
+    }
+
+    // Fit each text to its room: a single line condensed as far as the floor, a block wrapped.
+    for (Piece& piece : pieces) {
+        ReportTextItem& t = p.texts[piece.item];
+        if (!t.layout)
+            continue;
+        const ReportControl& c = *piece.control;
+        const double room = piece.roomRight - piece.roomLeft;
+        const bool roomCut = room < c.width - kTolerance;
+        if (c.multiLine) {
+            if (roomCut) {
+                t.layout =
+                    ReportDocument::Shape(t.text, t.font, room, c.align, true, &t.textHeight, t.lineSpacing);
+                t.origin.setX(piece.roomLeft);
+            }
+            continue;
+        }
+        if (piece.natural <= room + kTolerance) {
+            if (roomCut) {
+                t.layout =
+                    ReportDocument::Shape(t.text, t.font, room, c.align, false, nullptr, t.lineSpacing);
+                t.origin.setX(piece.roomLeft);
+            }
+            continue;
+        }
+        if (piece.grows && piece.natural * kCondenseFloor > room + kTolerance) {
+            // Too wide even condensed: a box that may grow wraps its text instead.
+            piece.wrapped = true;
+            t.layout = ReportDocument::Wrap(t.text, t.font, room, c.align, &t.textHeight, t.lineSpacing);
+            t.origin.setX(piece.roomLeft);
+            continue;
+        }
+        t.stretch = qMax(kCondenseFloor, room / piece.natural);
+        t.clipped = piece.natural * t.stretch > room + kTolerance;
+        t.layout =
+            ReportDocument::Shape(t.text, t.font, room / t.stretch, c.align, false, nullptr, t.lineSpacing);
+        t.origin.setX(piece.roomLeft);
+        t.needed = piece.natural;
+        t.room = room;
+    }
+
+    // Blocks take the lines they need; what stands below a block moves down by what the block
+    // needs beyond the free space under it, and the section grows to hold it all.
+    QVector<double> textShift(p.texts.size(), 0.0), lineShift(p.lines.size(), 0.0),
+        barShift(p.barcodes.size(), 0.0);
+    std::vector<const Piece*> blocks;
+    for (const Piece& piece : pieces)
+        if ((piece.block || piece.wrapped) && p.texts[piece.item].layout)
+            blocks.push_back(&piece);
+    std::sort(blocks.begin(), blocks.end(),
+              [](const Piece* x, const Piece* y) { return x->control->top < y->control->top; });
+    QVector<double> shown(p.texts.size(), 0.0);
+    for (const Piece& piece : pieces)
+        shown[piece.item] = piece.control->height;
+    for (const Piece* block : blocks) {
+        ReportTextItem& t = p.texts[block->item];
+        const ReportControl& c = *block->control;
+        const double pitch = t.lineSpacing;
+        const int lines = t.layout->lineCount();
+        const double top = c.top + textShift[block->item];
+        const double bottom = top + c.height;
+        // What lies below the block, and the free space above the nearest of it.
+        double nearest = height;
+        for (qsizetype i = 0; i < p.texts.size(); ++i)
+            if (int(i) != block->item && p.texts[i].box.top() + textShift[i] >= bottom - kTolerance)
+                nearest = qMin(nearest, p.texts[i].box.top() + textShift[i]);
+        for (qsizetype i = 0; i < p.lines.size(); ++i) {
+            const double y = qMin(p.lines[i].line.y1(), p.lines[i].line.y2()) + lineShift[i];
+            if (y >= bottom - kTolerance)
+                nearest = qMin(nearest, y);
+        }
+        for (qsizetype i = 0; i < p.barcodes.size(); ++i)
+            if (p.barcodes[i].box.top() + barShift[i] >= bottom - kTolerance)
+                nearest = qMin(nearest, p.barcodes[i].box.top() + barShift[i]);
+        const double free = qMax(0.0, nearest - bottom);
+        // The lines the box was drawn for, a little short of the pitch or not.
+        const int drawnFor = qMax(1, int(std::floor(c.height / pitch + 0.1)));
+        const double need = lines > drawnFor ? qMax(0.0, lines * pitch - c.height) : 0.0;
+        int shownLines = lines;
+        if (block->grows && !fixedCell) {
+            const double push = qMax(0.0, need - free);
+            if (push > 0) {
+                for (qsizetype i = 0; i < p.texts.size(); ++i)
+                    if (int(i) != block->item && p.texts[i].box.top() + textShift[i] >= bottom - kTolerance)
+                        textShift[i] += push;
+                for (qsizetype i = 0; i < p.lines.size(); ++i)
+                    if (qMin(p.lines[i].line.y1(), p.lines[i].line.y2()) + lineShift[i] >=
+                        bottom - kTolerance)
+                        lineShift[i] += push;
+                for (qsizetype i = 0; i < p.barcodes.size(); ++i)
+                    if (p.barcodes[i].box.top() + barShift[i] >= bottom - kTolerance)
+                        barShift[i] += push;
+            }
+            shown[block->item] = c.height + need;
+        } else {
+            // A block that does not grow (or one in a label cell) shows what its box and the
+            // free space under it hold.
+            const double room = c.height + (block->grows ? free : 0.0);
+            shownLines = qMin(lines, qMax(1, int(std::floor(room / pitch + 0.1))));
+            shown[block->item] = qMax<double>(c.height, shownLines * pitch);
+            if (shownLines < lines) {
+                t.clipped = true;
+                t.needed = t.textHeight;
+                t.room = room;
+            }
+        }
+    }
+
+    // Every item at its place; the section holds what grew or moved.
+    for (qsizetype i = 0; i < p.texts.size(); ++i) {
+        ReportTextItem& t = p.texts[i];
+        t.box.translate(0, textShift[i]);
+        t.origin.ry() += textShift[i];
+        t.box.setHeight(shown[i]);
+        const Piece& piece = pieces[i];
+        double clipTop = t.box.top(), clipBottom = t.box.bottom();
+        if (t.layout && t.layout->lineCount() > 0) {
+            // The face's own line may stand out of its pitch; the lines shown show whole.
+            const QTextLine first = t.layout->lineAt(0);
+            clipTop = qMin(clipTop, t.box.top() + first.y());
+            if (!(piece.block || piece.wrapped) || (piece.grows && !t.clipped))
+                clipBottom = qMax(clipBottom, t.box.top() + t.layout->lineAt(t.layout->lineCount() - 1).y() +
+                                                  t.layout->lineAt(t.layout->lineCount() - 1).height());
+        }
+        t.clip = QRectF(QPointF(piece.roomLeft, clipTop), QPointF(piece.roomRight, clipBottom));
+        if (piece.grows && !fixedCell)
+            height = qMax(height, t.box.bottom());
+        else if (textShift[i] > 0)
+            height = qMax(height, t.box.bottom());
+    }
+    for (qsizetype i = 0; i < p.lines.size(); ++i)
+        if (lineShift[i] > 0) {
+            p.lines[i].line.translate(0, lineShift[i]);
+            height = qMax(height, qMax(p.lines[i].line.y1(), p.lines[i].line.y2()));
+        }
+    for (qsizetype i = 0; i < p.barcodes.size(); ++i)
+        if (barShift[i] > 0) {
+            p.barcodes[i].box.translate(0, barShift[i]);
+            height = qMax(height, p.barcodes[i].box.bottom());
+        }
     p.height = height;
     return p;
 }
@@ -255,7 +545,19 @@ void ReportLayout::Put(const Placed& placed, double x, double y, double clipBott
     for (int i = 0; i < placed.texts.size(); ++i) {
         ReportTextItem t = placed.texts.at(i);
         t.box.translate(offset);
+        t.origin += offset;
         t.clip = clipOf(placed.texts.at(i).clip);
+        t.paintClipped = t.clipped || !cut.isNull();
+        if (t.layout && !cut.isNull() && t.clip.bottom() < t.box.top() + t.textHeight - kTolerance &&
+            !t.clipped) {
+            // Cut where its section runs past the page's end.
+            t.clipped = true;
+            t.needed = t.textHeight;
+            t.room = qMax(0.0, t.clip.bottom() - t.box.top());
+        }
+        if (t.layout && (t.clipped || t.stretch < 1))
+            m_doc.fits.append(
+                {int(m_doc.pages.size()) - 1, t.name, t.text, t.stretch, t.clipped, t.needed, t.room});
         if (placed.countFormats.at(i))
             m_pageCounts.push_back({int(m_doc.pages.size()) - 1, textAt + i, *placed.countFormats.at(i)});
         page.texts.insert(textAt + i, t);

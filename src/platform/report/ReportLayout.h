@@ -44,7 +44,15 @@
 // and does not count as the first section of its page. Labels and text boxes are alike;
 // multiLine + canGrow make a box that breaks at CR LF, wraps Thai at word boundaries and makes
 // its section taller as needed. Fonts name the shop's Windows faces ("Browallia New", "Tahoma");
-// ReportFonts maps them to the installed Thai faces with their size factor.
+// ReportFonts maps them to the installed Thai faces with their size factor and line spacing.
+//
+// FITTING TEXT is the engine's, never a layout's. A single line wider than its box is condensed
+// (down to 70 %), and only beyond that cut at the box's own edge; with canGrow it wraps instead
+// of being cut. Texts of one row keep 60 twips apart: where two would meet (boxes that overlap
+// or abut, a signature rule beside an amount) they share the room, each condensed to its part;
+// a right-aligned box that ends where a left-aligned one begins is set to meet ("1" "/3") and
+// may touch. Give names and addresses canGrow: they print every line. Document().fits lists
+// every text condensed or cut (name, width needed, room, stretch), so tests can ask.
 //
 // THE RUN, in order (the names are the hooks to override):
 //   Initialize()                once, before anything else of the run;
