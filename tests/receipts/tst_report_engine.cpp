@@ -172,6 +172,13 @@ private Q_SLOTS:
     void labelSheetFromAFreeCell();
     void multiLineBreaksWrapsAndGrows();
     void singleLineIsClippedToItsBox();
+    void singleLineCondensesBeforeItIsCut_data();
+    void singleLineCondensesBeforeItIsCut();
+    void blockPushesWhatLiesBelowDown_data();
+    void blockPushesWhatLiesBelowDown();
+    void growingHeaderMovesThePageDown();
+    void textsOfOneRowKeepApart_data();
+    void textsOfOneRowKeepApart();
     void repeatedGroupHeaderOnNextPage();
     void pdfFailureKeepsTheOldFile();
     void endOfRunPdfClearsTheNameAndReportsFailure();
@@ -200,9 +207,9 @@ void TestReportEngine::fontTable_data() {
     QTest::newRow("BrowalliaUPC") << QStringLiteral("browalliaupc") << QStringLiteral("Garuda") << 158;
     QTest::newRow("Angsana") << QStringLiteral("Angsana New") << QStringLiteral("Kinnari") << 158;
     QTest::newRow("Cordia") << QStringLiteral("CordiaUPC") << QStringLiteral("Umpush") << 158;
-    QTest::newRow("Tahoma") << QStringLiteral("Tahoma") << QStringLiteral("Loma") << 240;
-    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("Loma") << 240;
-    QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << QStringLiteral("Loma") << 240;
+    QTest::newRow("Tahoma") << QStringLiteral("Tahoma") << QStringLiteral("Loma") << 230;
+    QTest::newRow("Arial") << QStringLiteral("Arial") << QStringLiteral("Loma") << 230;
+    QTest::newRow("MS Sans Serif") << QStringLiteral("MS Sans Serif") << QStringLiteral("Loma") << 230;
 }
 
 void TestReportEngine::fontTable() {
@@ -484,6 +491,202 @@ void TestReportEngine::singleLineIsClippedToItsBox() {
     QCOMPARE(t->clip.left(), 300.0);
     QCOMPARE(t->clip.right(), 900.0);
     QVERIFY(t->clip.height() >= 255);
+}
+
+void TestReportEngine::singleLineCondensesBeforeItIsCut_data() {
+    QTest::addColumn<double>("share"); // the box's width over the text's
+    QTest::addColumn<bool>("canGrow");
+    QTest::addColumn<double>("stretch");
+    QTest::addColumn<bool>("clipped");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("fits") << 1.05 << false << 1.0 << false << 1;
+    QTest::newRow("condensed") << 0.85 << false << 0.85 << false << 1;
+    QTest::newRow("at the floor") << 0.71 << false << 0.71 << false << 1;
+    QTest::newRow("beyond the floor: cut at the box") << 0.5 << false << 0.7 << true << 1;
+    QTest::newRow("may grow: condensed all the same") << 0.85 << true << 0.85 << false << 1;
+    QTest::newRow("may grow: wraps beyond the floor") << 0.5 << true << 1.0 << false << 3;
+}
+
+void TestReportEngine::singleLineCondensesBeforeItIsCut() {
+    QFETCH(double, share);
+    QFETCH(bool, canGrow);
+    QFETCH(double, stretch);
+    QFETCH(bool, clipped);
+    QFETCH(int, lines);
+    const ReportFont font{QStringLiteral("Browallia New"), 14};
+    const QString text = QStringLiteral("นางสาวกัญญ์ณัชชา ตั้งเจริญกิจ แขวงคลองจั่น เขตบางกะปิ กรุงเทพมหานคร 10240");
+    const double natural = ReportDocument::Shape(text, ReportFonts::Resolve(font), 1e6, Qt::AlignLeft, false)
+                               ->lineAt(0)
+                               .naturalTextWidth();
+    const int width = int(natural * share);
+    PlainLayout layout;
+    layout.PageSetup().bodyWidth = 20000;
+    layout.PageSetup().paper = ReportPageSetup::CustomPaper(20400, 4000);
+    layout.rowCount = 1;
+    layout.Detail().height = 400;
+    ReportControl& box =
+        layout.Detail().AddTextBox(QStringLiteral("txtAddress"), 100, 20, width, 300, font, Qt::AlignRight);
+    box.text = text;
+    box.canGrow = canGrow;
+    layout.Detail().AddTextBox(QStringLiteral("txtBelow"), 100, 360, 1000, 300, kBody).text =
+        QStringLiteral("ต่อ");
+    const ReportDocument doc = layout.Run();
+    const ReportPage& page = doc.pages[0];
+    const ReportTextItem* t = page.Text(QStringLiteral("txtAddress"));
+    QVERIFY(qAbs(t->stretch - stretch) < 0.01);
+    QCOMPARE(t->clipped, clipped);
+    QCOMPARE(t->layout->lineCount(), lines);
+    // Nothing is ever painted beyond the box's sides.
+    QCOMPARE(t->clip.left(), 300.0);
+    QCOMPARE(t->clip.right(), 300.0 + width);
+    // The run records what did not fit as drawn, and only that.
+    QCOMPARE(doc.fits.size(), stretch < 1 ? 1 : 0);
+    QCOMPARE(doc.Clipped().size(), clipped ? 1 : 0);
+    if (stretch < 1) {
+        QCOMPARE(doc.fits.at(0).name, QStringLiteral("txtAddress"));
+        QVERIFY(qAbs(doc.fits.at(0).needed - natural) < 1);
+        QCOMPARE(doc.fits.at(0).room, double(width));
+    }
+    const double below = page.Text(QStringLiteral("txtBelow"))->box.top() - 200;
+    // Wrapped lines first take the free space under their box, then move the box below down.
+    QCOMPARE(below, lines == 1 ? 360.0 : 20 + lines * t->lineSpacing);
+    QCOMPARE(page.SectionsOf(QStringLiteral("Detail")).at(0).box.height(), lines == 1 ? 400.0 : below + 300);
+
+    // In the PDF the condensed text stands inside its box: its right end at the box's right.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("fit.pdf"));
+    QVERIFY(ReportPdf::Write(doc, pdf));
+    double left = 1e9, right = 0;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (w.box.top() < (200 + 300) / 20.0) {
+            left = qMin(left, w.box.left());
+            right = qMax(right, w.box.right());
+        }
+    if (!clipped) {
+        QVERIFY2(left >= 300 / 20.0 - 0.5, qPrintable(QString::number(left)));
+        QVERIFY2(qAbs(right - (300.0 + width) / 20) < 1, qPrintable(QString::number(right)));
+    }
+}
+
+void TestReportEngine::blockPushesWhatLiesBelowDown_data() {
+    QTest::addColumn<int>("columns"); // 2: a label cell, which keeps its size
+    QTest::addColumn<int>("typedLines");
+    QTest::newRow("fits its box") << 1 << 2;
+    QTest::newRow("into the free space") << 1 << 3;
+    QTest::newRow("pushes and grows the section") << 1 << 6;
+    QTest::newRow("label cell: cut, and said so") << 2 << 6;
+}
+
+void TestReportEngine::blockPushesWhatLiesBelowDown() {
+    QFETCH(int, columns);
+    QFETCH(int, typedLines);
+    const ReportFont font{QStringLiteral("BrowalliaUPC"), 16};
+    const double pitch = ReportFonts::LineSpacing(font); // 384
+    PlainLayout layout;
+    layout.rowCount = 1;
+    layout.Detail().columns = columns;
+    layout.Detail().height = 1600;
+    ReportControl& block = layout.Detail().AddTextBox(QStringLiteral("txtName"), 100, 0, 2500, 800, font);
+    block.multiLine = block.canGrow = true;
+    QStringList typed;
+    for (int i = 1; i <= typedLines; ++i)
+        typed << QStringLiteral("บรรทัดที่ %1").arg(i);
+    block.text = typed.join(QStringLiteral("\r\n"));
+    layout.Detail().AddTextBox(QStringLiteral("txtBeside"), 2700, 0, 400, 300, kBody).text =
+        QStringLiteral("ข้าง");
+    layout.Detail().AddTextBox(QStringLiteral("txtCode"), 100, 1000, 1000, 300, kBody).text =
+        QStringLiteral("10240");
+    layout.Detail().AddLine(QStringLiteral("Rule"), 100, 1400, 2600, 1400);
+    const ReportDocument doc = layout.Run();
+    const ReportPage& page = doc.pages[0];
+    const ReportTextItem* t = page.Text(QStringLiteral("txtName"));
+    QCOMPARE(t->layout->lineCount(), typedLines);
+    // 800 twips hold two lines; 200 are free under the box.
+    const double push = columns == 1 ? qMax(0.0, typedLines * pitch - 800 - 200) : 0;
+    QCOMPARE(page.Text(QStringLiteral("txtCode"))->box.top(), 200 + 1000 + push);
+    QCOMPARE(page.Line(QStringLiteral("Rule"))->line.y1(), 200 + 1400 + push);
+    QCOMPARE(page.Text(QStringLiteral("txtBeside"))->box.top(), 200.0);
+    const double section = page.SectionsOf(QStringLiteral("Detail")).at(0).box.height();
+    QCOMPARE(section, columns == 1 ? qMax(1600.0, 1400 + push) : 1600.0);
+    if (columns == 1) {
+        QVERIFY(doc.fits.isEmpty());
+        QVERIFY(t->clip.bottom() >= t->box.top() + typedLines * pitch);
+    } else {
+        // The cell shows the lines its box and the free space hold, and the run says so.
+        QCOMPARE(doc.Clipped().size(), 1);
+        QCOMPARE(doc.Clipped().at(0).name, QStringLiteral("txtName"));
+        QVERIFY(t->clip.bottom() <= 200 + 1000 + 0.5);
+    }
+}
+
+void TestReportEngine::growingHeaderMovesThePageDown() {
+    EnvelopeLayout layout;
+    layout.Ctl(QStringLiteral("txtSender")).canGrow = true;
+    layout.rows = {{QStringLiteral("นายสาม"), QStringLiteral("หนึ่ง\r\nสอง\r\nสาม\r\nสี่\r\nห้า\r\nหก")}};
+    const ReportDocument doc = layout.Run();
+    QCOMPARE(doc.PageCount(), 1);
+    const ReportPage& page = doc.pages[0];
+    const double pitch = ReportFonts::LineSpacing({QStringLiteral("BrowalliaUPC"), 13});
+    const double grown = 285 + 6 * pitch - 1965;
+    QVERIFY(grown > 0);
+    QCOMPARE(page.SectionsOf(QStringLiteral("PageHeader")).at(0).box.height(), 1965 + grown);
+    // The detail placed before the header was known moved down under it.
+    QCOMPARE(page.SectionsOf(QStringLiteral("Detail")).at(0).box.top(), 300 + 1965 + grown);
+    QCOMPARE(page.Text(QStringLiteral("txtName"))->box.top(), 300 + 1965 + grown + 285);
+    QVERIFY(doc.fits.isEmpty());
+}
+
+void TestReportEngine::textsOfOneRowKeepApart_data() {
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<int>("rightLeft"); // the right-hand box starts here; the left one ends at 2000
+    QTest::addColumn<bool>("apart");    // false: set to meet, they may touch
+    const QString longText = QStringLiteral("บริษัท โทรคมนาคมแห่งชาติ");
+    QTest::newRow("overlapping boxes, long texts")
+        << longText << QStringLiteral("รวม: 99,999,999.99") << 1800 << true;
+    QTest::newRow("abutting boxes") << QStringLiteral("กระแสรายวันกระแสรายวัน") << QStringLiteral("ชื่อบัญชี")
+                                    << 2000 << true;
+    QTest::newRow("short texts keep their places")
+        << QStringLiteral("ค่าน้ำ") << QStringLiteral("5.00") << 1800 << true;
+    QTest::newRow("set to meet") << QStringLiteral("12") << QStringLiteral("/12") << 2000 << false;
+}
+
+void TestReportEngine::textsOfOneRowKeepApart() {
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(int, rightLeft);
+    QFETCH(bool, apart);
+    PlainLayout layout;
+    layout.rowCount = 1;
+    layout.Detail().height = 300;
+    // Set to meet: a right-aligned box ends where a left-aligned one begins.
+    layout.Detail()
+        .AddTextBox(QStringLiteral("txtLeft"), 0, 0, 2000, 285, kBody, apart ? Qt::AlignLeft : Qt::AlignRight)
+        .text = left;
+    layout.Detail()
+        .AddTextBox(QStringLiteral("txtRight"), rightLeft, 0, 1500, 285, kBody,
+                    apart ? Qt::AlignRight : Qt::AlignLeft)
+        .text = right;
+    const ReportDocument doc = layout.Run();
+    const ReportTextItem* a = doc.pages[0].Text(QStringLiteral("txtLeft"));
+    const ReportTextItem* b = doc.pages[0].Text(QStringLiteral("txtRight"));
+    const auto inkLeft = [](const ReportTextItem* t) {
+        const QTextLine line = t->layout->lineAt(0);
+        return t->origin.x() + line.cursorToX(0) * t->stretch;
+    };
+    const auto inkRight = [](const ReportTextItem* t) {
+        const QTextLine line = t->layout->lineAt(0);
+        return t->origin.x() + line.cursorToX(line.textLength()) * t->stretch;
+    };
+    QVERIFY(doc.Clipped().isEmpty());
+    if (apart)
+        QVERIFY2(inkRight(a) + 59 <= inkLeft(b),
+                 qPrintable(QStringLiteral("%1 .. %2").arg(inkRight(a)).arg(inkLeft(b))));
+    else
+        QVERIFY(qAbs(inkRight(a) - inkLeft(b)) < 1); // "12/12", as drawn
+    // What already kept apart is left as it was drawn.
+    if (left.size() < 10)
+        QVERIFY(doc.fits.isEmpty());
 }
 
 void TestReportEngine::repeatedGroupHeaderOnNextPage() {

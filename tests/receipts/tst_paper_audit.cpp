@@ -1,0 +1,439 @@
+// Every paper the shop prints, filled with what a busy shop puts on it: the long shop name and
+// address, a four-line Thai address with tone marks, the longest service, bank and account-type
+// names, totals near a hundred million and twenty-character codes. Each paper is read back from
+// its PDF: no text is cut, no two texts of different boxes print over each other, and every
+// amount, code and post code is there. The same papers with everyday content print without any
+// text condensed.
+
+#include "PdfReadBack.h"
+#include "WindowTest.h"
+
+#include "platform/db/Recordset.h"
+#include "platform/grid/SGGrid.h"
+#include "platform/report/ReportPdf.h"
+#include "postcodes/arPostCodeList.h"
+#include "postcodes/arStickerA12.h"
+#include "receipts/ReceiptLayout.h"
+#include "receipts/arEnvelopStandard.h"
+#include "remittance/arJobDaily.h"
+#include "shell/common/modPublicVar.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+enum Paper {
+    Receipt0,
+    Receipt1,
+    Receipt2,
+    Receipt3,
+    Receipt4,
+    Envelope,
+    PublicSlip,
+    PostSlip,
+    BankSlip,
+    PostCodes,
+    Stickers
+};
+
+const QString kShopName = QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต"); // as the database ships
+const QString kAddressee = QStringLiteral("นางสาวกัญญ์ณัชชา ตั้งเจริญกิจ\r\n"
+                                          "99/123 หมู่บ้านพฤกษ์ลดา ซอยลาดพร้าว 101 แยก 3-1\r\n"
+                                          "ถนนลาดพร้าว แขวงคลองจั่น เขตบางกะปิ\r\n"
+                                          "กรุงเทพมหานคร 10240");
+const QString kSender = QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต\r\n"
+                                       "1234/56 ซอยสุขุมวิท 22 ถนนพระรามที่ 4\r\n"
+                                       "แขวงคลองเตย เขตคลองเตย\r\n"
+                                       "กรุงเทพมหานคร 10110");
+const QString kPerson = QStringLiteral("นางสาวกัญญ์ณัชชา ตั้งเจริญกิจ");
+const QString kTelephone = QStringLiteral("081-234-5678");
+const QString kCode20 = QStringLiteral("EX123456789012345678");
+const QString kThaiCode = QStringLiteral("กฟน-๒๕๖๙/๐๐๑");
+const QString kBank = QStringLiteral("ธนาคารเพื่อการเกษตรและสหกรณ์การเกษตร"); // the longest seeded names
+const QString kProvider = QStringLiteral("บริษัท โทรคมนาคมแห่งชาติ จำกัด (มหาชน)");
+const QString kAccountType = QStringLiteral("กระแสรายวัน");
+const QString kPostName = QStringLiteral("ธนาณัติออนไลน์ แจ้งผู้รับด้วยจดหมาย");
+const QString kBranch = QStringLiteral("สาขาถนนพระรามที่ 4 (คลองเตย)");
+const QDateTime kPrinted(QDate(2026, 12, 27), QTime(18, 45, 59));
+
+// ---- receipts ----
+
+const QStringList kReceiptFields{
+    QStringLiteral("PaymentID"),   QStringLiteral("CustomerName"), QStringLiteral("ServiceFK"),
+    QStringLiteral("Description"), QStringLiteral("TotalAmount"),  QStringLiteral("FeeCome"),
+    QStringLiteral("FeeCharge"),   QStringLiteral("TotalCome"),    QStringLiteral("AddressTo")};
+
+ReportDocument RunReceipt(int paper, bool long_, QStringList* expected) {
+    const ShopStrings shop =
+        long_ ? ShopStrings{kShopName, QStringLiteral("1234/56 ซอยสุขุมวิท 22 ถนนพระรามที่ 4"),
+                            QStringLiteral("เขตคลองเตย  กรุงเทพมหานคร  10110"),
+                            QStringLiteral("โทร. 02-123-4567/แฟกซ์. 02-123-4568")}
+              : ShopStrings{QStringLiteral("ร้านสมใจ ไปรษณีย์"), QStringLiteral("12/3 ถนนสุขุมวิท"),
+                            QStringLiteral("อ.เมือง  จ.เชียงใหม่  50000"),
+                            QStringLiteral("โทร. 053111222/แฟกซ์. ")};
+    const QString id = long_ ? QStringLiteral("RC691227000000012345") : QStringLiteral("RC-0001");
+    const QString customer =
+        long_ ? QStringLiteral("บริษัท เจริญรุ่งเรืองพาณิชย์ จำกัด") : QStringLiteral("สมชาย ใจดี");
+    auto row = [&](int kind, const QString& text, double t, QVariant c, double f, QVariant w, QVariant to) {
+        return QVector<QVariant>{id, customer, kind, text, t, c, f, w, to};
+    };
+    QVector<QVector<QVariant>> rows;
+    if (long_) {
+        // 57 + 515 + 427.99 + 99,999,000 = 99,999,999.99
+        rows << row(1, QStringLiteral("EX123456789TH/") + QStringLiteral("จดหมายลงทะเบียนตอบรับ"), 57, 32, 5,
+                    2000, kAddressee)
+             << row(5, kProvider + QStringLiteral(": 0212345678"), 515, QVariant(), 15, QVariant(),
+                    QStringLiteral("นายสมศักดิ์ ศรีสวัสดิ์วงศ์"))
+             << row(4, QStringLiteral("ซองไปรษณีย์กันกระแทกขนาดใหญ่พิเศษ"), 427.99, QVariant(), 30, QVariant(),
+                    QVariant())
+             << row(7, QStringLiteral("โอนเงิน ") + kBank + QStringLiteral(": 1234567890"), 99999000,
+                    QVariant(), 25, QVariant(), kPerson + QStringLiteral("/") + kBranch);
+        *expected << QStringLiteral("10240") << kAddressee << QStringLiteral("99,999,999.99")
+                  << QStringLiteral("100,000,000.00") << id << kShopName << QStringLiteral("10110");
+    } else {
+        rows << row(1, QStringLiteral("ลงทะเบียน 20 กรัม"), 5, 3, 2, 20, QStringLiteral("นายรับ"))
+             << row(2, QStringLiteral("ค่าน้ำ"), 515, QVariant(), 15, QVariant(), QStringLiteral("เจ้าของ"))
+             << row(4, QStringLiteral("สมุด"), 120, QVariant(), 30, QVariant(), QVariant());
+        *expected << QStringLiteral("640.00");
+    }
+    const Currency cash = long_ ? Currency::FromInt(100000000) : Currency::FromInt(1000);
+    auto layout = ReceiptLayout::Create(paper, shop, cash, kPrinted);
+    layout->SetRecordset(Recordset(kReceiptFields, rows));
+    return layout->Run();
+}
+
+// ---- the envelope ----
+
+ReportDocument RunEnvelope(bool long_, QStringList* expected) {
+    SGGrid grid;
+    for (int c = 1; c <= 13; ++c)
+        grid.AddColumn(QStringLiteral("c%1").arg(c), QString());
+    const int row = grid.AppendRow();
+    grid.SetCellValue(arEnvelopStandard::AddresseeColumn, row,
+                      long_ ? kAddressee : QStringLiteral("นายรับ ใจดี\r\nเชียงใหม่ 50000"));
+    grid.SetCellValue(arEnvelopStandard::SenderColumn, row,
+                      long_ ? kSender : QStringLiteral("ร้านสมใจ ไปรษณีย์\r\nเชียงใหม่ 50000"));
+    *expected << (long_ ? QStringList{kAddressee, kSender, QStringLiteral("10240"), QStringLiteral("10110")}
+                        : QStringList{QStringLiteral("50000")});
+    arEnvelopStandard layout(&grid);
+    return layout.Run();
+}
+
+// ---- the remittance slips ----
+
+SlipRequest Slip(bool barcode) {
+    SlipRequest r;
+    r.begin = QDate(2026, 12, 21);
+    r.end = QDate(2026, 12, 27);
+    r.barcode = barcode;
+    return r;
+}
+
+ReportDocument RunPublicSlip(bool long_, QStringList* expected) {
+    const QStringList fields{QStringLiteral("ServiceDetailName"), QStringLiteral("PublicNumber"),
+                             QStringLiteral("PublicID"),          QStringLiteral("CustomerName"),
+                             QStringLiteral("Telephone"),         QStringLiteral("DatePayment"),
+                             QStringLiteral("PayPublic")};
+    QVector<QVector<QVariant>> rows;
+    if (long_) {
+        rows << QVector<QVariant>{kProvider, kCode20,    QString(),
+                                  kPerson,   kTelephone, QStringLiteral("2026-12-27"),
+                                  99999000.0}
+             << QVector<QVariant>{kProvider,  kThaiCode,
+                                  QString(),  QStringLiteral("บริษัท เจริญรุ่งเรืองพาณิชย์ จำกัด"),
+                                  kTelephone, QStringLiteral("2026-12-27"),
+                                  999.99};
+        *expected << kCode20 << kThaiCode << QStringLiteral("99,999,999.99") << kTelephone;
+    } else {
+        rows << QVector<QVariant>{QStringLiteral("AIS (เอไอเอส)"),
+                                  QStringLiteral("T-300"),
+                                  QString(),
+                                  QStringLiteral("สมชาย ใจดี"),
+                                  QString(),
+                                  QStringLiteral("2026-12-26"),
+                                  300.0};
+        *expected << QStringLiteral("T-300") << QStringLiteral("300.00");
+    }
+    // Without barcodes the codes print as text; the barcodes have their own scanner test.
+    arJobDailyPublic layout(Slip(false), 5);
+    layout.SetRecordset(Recordset(fields, rows));
+    return layout.Run();
+}
+
+ReportDocument RunPostSlip(bool long_, QStringList* expected) {
+    const QStringList fields{QStringLiteral("PostID"),       QStringLiteral("PostSpecialName"),
+                             QStringLiteral("DatePayment"),  QStringLiteral("TotalCome"),
+                             QStringLiteral("FeeCome"),      QStringLiteral("CheckWeight"),
+                             QStringLiteral("PostGroupName")};
+    QVector<QVector<QVariant>> rows;
+    const QString group = QStringLiteral("ธนาณัติออนไลน์ (e-Money Order)");
+    if (long_) {
+        rows << QVector<QVariant>{kCode20, kPostName, QStringLiteral("2026-12-27"), 99999000.0, 999.99,
+                                  0,       group}
+             << QVector<QVariant>{QStringLiteral("EX123456789TH"),
+                                  QStringLiteral("พัสดุไปรษณีย์ เก็บเงินปลายทาง (COD)"),
+                                  QStringLiteral("2026-12-27"),
+                                  20000.0,
+                                  1250.0,
+                                  1,
+                                  group};
+        *expected << QStringLiteral("99,999,999.99") << QStringLiteral("99999000") << QStringLiteral("999.99")
+                  << QStringLiteral("20,000.00") << QStringLiteral("1,250.00");
+    } else {
+        rows << QVector<QVariant>{QStringLiteral("EE001TH"),
+                                  QStringLiteral("จดหมายลงทะเบียน"),
+                                  QStringLiteral("2026-12-26"),
+                                  250.0,
+                                  32.0,
+                                  1,
+                                  QStringLiteral("จดหมายในประเทศ")};
+        *expected << QStringLiteral("32.00");
+    }
+    SlipRequest r = Slip(true);
+    r.printGroupIndex = 1;
+    r.printGroupText = long_ ? group : QStringLiteral("จดหมายในประเทศ");
+    arJobDailyPost layout(r);
+    layout.SetRecordset(Recordset(fields, rows));
+    return layout.Run();
+}
+
+ReportDocument RunBankSlip(bool long_, QStringList* expected) {
+    const QStringList fields{QStringLiteral("ServiceDetailName"), QStringLiteral("BankNumber"),
+                             QStringLiteral("BankDetailName"),    QStringLiteral("BankBranch"),
+                             QStringLiteral("BankOwner"),         QStringLiteral("Telephone"),
+                             QStringLiteral("DatePayment"),       QStringLiteral("PayBank")};
+    QVector<QVector<QVariant>> rows;
+    if (long_) {
+        rows << QVector<QVariant>{
+            kBank,      kCode20, kAccountType, kBranch, kPerson, kTelephone, QStringLiteral("2026-12-27"),
+            99999999.99};
+        *expected << kCode20 << kAccountType << QStringLiteral("99,999,999.99") << kTelephone;
+    } else {
+        rows << QVector<QVariant>{QStringLiteral("ธนาคารกรุงเทพ"), QStringLiteral("123-4-56789"),
+                                  QStringLiteral("ออมทรัพย์"),      QStringLiteral("สีลม"),
+                                  QStringLiteral("มานี มีนา"),      QString(),
+                                  QStringLiteral("2026-12-25"),   1500.0};
+        *expected << QStringLiteral("123-4-56789") << QStringLiteral("1,500.00");
+    }
+    arJobDailyBank layout(Slip(false));
+    layout.SetRecordset(Recordset(fields, rows));
+    return layout.Run();
+}
+
+// ---- post codes ----
+
+ReportDocument RunPostCodes(bool long_, QStringList* expected) {
+    QList<PostCodeDirectory::Entry> rows;
+    if (long_) {
+        rows << PostCodeDirectory::Entry{1, QStringLiteral("พระนครศรีอยุธยา"), QStringLiteral("พระนครศรีอยุธยา"),
+                                         QStringLiteral("ประตูชัย"), QStringLiteral("13000")}
+             << PostCodeDirectory::Entry{2, QStringLiteral("พระนครศรีอยุธยา"),
+                                         QStringLiteral("บางปะอิน (นิคมอุตสาหกรรมบางปะอิน)"),
+                                         QStringLiteral("คลองจิก (สำนักงานไปรษณีย์บางปะอิน)"),
+                                         QStringLiteral("13160")}
+             << PostCodeDirectory::Entry{3, QStringLiteral("กรุงเทพมหานคร"), QStringLiteral("ป้อมปราบศัตรูพ่าย"),
+                                         QStringLiteral("วัดเทพศิรินทร์"), QStringLiteral("10100")};
+        *expected << QStringLiteral("13000") << QStringLiteral("13160") << QStringLiteral("10100");
+    } else {
+        rows << PostCodeDirectory::Entry{1, QStringLiteral("เชียงใหม่"), QStringLiteral("เมืองเชียงใหม่"),
+                                         QStringLiteral("ศรีภูมิ"), QStringLiteral("50200")};
+        *expected << QStringLiteral("50200");
+    }
+    arPostCodeList layout(rows);
+    return layout.Run();
+}
+
+ReportDocument RunStickers(bool long_, QStringList* expected) {
+    StickerAddress a;
+    if (long_) {
+        a = {kPerson,
+             QStringLiteral("บริษัท เจริญรุ่งเรืองพาณิชย์ จำกัด (สำนักงานใหญ่)\n"
+                            "ชั้น 12 อาคารเจริญกิจทาวเวอร์ ห้อง 1201\n"
+                            "99/123 หมู่บ้านพฤกษ์ลดา ซอยลาดพร้าว 101 แยก 3-1\n"
+                            "ถนนลาดพร้าว แขวงคลองจั่น"),
+             QStringLiteral("บางกะปิ"),
+             2,
+             QStringLiteral("กรุงเทพมหานคร"),
+             QStringLiteral("10240")};
+        *expected << QStringLiteral("10240") << a.address << kPerson;
+    } else {
+        a = {QStringLiteral("นายรับ ใจดี"), QStringLiteral("12/3 ถนนห้วยแก้ว"), QStringLiteral("เมืองเชียงใหม่"), 50,
+             QStringLiteral("เชียงใหม่"),   QStringLiteral("50200")};
+        *expected << QStringLiteral("50200");
+    }
+    StickerFirstLabel = 1;
+    StickerLastLabel = 2;
+    arStickerA12 layout({a, a});
+    return layout.Run();
+}
+
+ReportDocument RunPaper(int paper, bool long_, QStringList* expected) {
+    switch (paper) {
+    case Envelope:
+        return RunEnvelope(long_, expected);
+    case PublicSlip:
+        return RunPublicSlip(long_, expected);
+    case PostSlip:
+        return RunPostSlip(long_, expected);
+    case BankSlip:
+        return RunBankSlip(long_, expected);
+    case PostCodes:
+        return RunPostCodes(long_, expected);
+    case Stickers:
+        return RunStickers(long_, expected);
+    default:
+        return RunReceipt(paper, long_, expected);
+    }
+}
+
+QString Describe(const QVector<ReportFit>& fits) {
+    QStringList out;
+    for (const ReportFit& f : fits)
+        out << QStringLiteral("%1 (%2 of %3, %4 %%%5): %6")
+                   .arg(f.name)
+                   .arg(f.needed, 0, 'f', 0)
+                   .arg(f.room, 0, 'f', 0)
+                   .arg(f.stretch * 100, 0, 'f', 0)
+                   .arg(f.clipped ? QStringLiteral(", cut") : QString(), f.text);
+    return out.join(QStringLiteral("; "));
+}
+
+// A printed word and the text box it belongs to.
+struct Word {
+    PdfWord word;
+    int owner = -1; // index of the page's text item
+    QRectF body;    // the band of the word's letters, without the room the face keeps for marks
+};
+
+// The body of a word's letters: poppler's box takes the face's whole ascent and descent, which
+// the TLWG faces make far taller than any line's ink.
+QRectF Body(const QRectF& box) {
+    return QRectF(box.left(), box.top() + box.height() * 0.2, box.width(), box.height() * 0.6);
+}
+
+QRectF Points(const QRectF& twips) {
+    return QRectF(twips.topLeft() / 20.0, twips.size() / 20.0);
+}
+
+} // namespace
+
+class TestPaperAudit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { ResetSeams(); }
+    void cleanup() { ResetSeams(); }
+    void paper_data();
+    void paper();
+};
+
+void TestPaperAudit::paper_data() {
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("long_");
+    const QList<QPair<Paper, const char*>> papers{{Receipt0, "quarter-A4 receipt"},
+                                                  {Receipt1, "2-inch roll"},
+                                                  {Receipt2, "3-inch roll"},
+                                                  {Receipt3, "half-A4 receipt"},
+                                                  {Receipt4, "3-inch on a sheet printer"},
+                                                  {Envelope, "envelope"},
+                                                  {PublicSlip, "bill slip"},
+                                                  {PostSlip, "postal slip"},
+                                                  {BankSlip, "bank slip"},
+                                                  {PostCodes, "post-code list"},
+                                                  {Stickers, "stickers"}};
+    for (const auto& [paper, name] : papers) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, everyday").arg(QLatin1String(name))))
+            << int(paper) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, long").arg(QLatin1String(name)))) << int(paper) << true;
+    }
+}
+
+void TestPaperAudit::paper() {
+    QFETCH(int, paper);
+    QFETCH(bool, long_);
+    QStringList expected;
+    const ReportDocument doc = RunPaper(paper, long_, &expected);
+
+    // Everyday texts fit their boxes as drawn; long ones may be condensed, never cut.
+    if (!long_)
+        QVERIFY2(doc.fits.isEmpty(), qPrintable(Describe(doc.fits)));
+    QVERIFY2(doc.Clipped().isEmpty(), qPrintable(Describe(doc.Clipped())));
+
+    // VELMORA_PAPER_AUDIT_DIR keeps the PDFs, to look at.
+    QTemporaryDir temp;
+    const QString keep = qEnvironmentVariable("VELMORA_PAPER_AUDIT_DIR");
+    const QString folder = keep.isEmpty() ? temp.path() : keep;
+    const QString pdf = QDir(folder).filePath(QString::fromLatin1(QTest::currentDataTag())
+                                                  .replace(QLatin1Char(' '), QLatin1Char('_'))
+                                                  .remove(QLatin1Char(',')) +
+                                              QStringLiteral(".pdf"));
+    QVERIFY(ReportPdf::Write(doc, pdf));
+
+    const QString text = NormalizeThai(PdfText(pdf));
+    for (const QString& e : expected)
+        QVERIFY2(text.contains(NormalizeThai(e)), qPrintable(e + QStringLiteral(" not in ") + text));
+
+    // Each printed word belongs to the text box that prints it; words of different boxes never
+    // meet. Barcode captions are the barcodes' own and left out here.
+    QVector<Word> words;
+    for (const PdfWord& w : PdfWords(pdf)) {
+        const ReportPage& page = doc.pages.at(w.page - 1);
+        const QPointF centre = Body(w.box).center();
+        bool caption = false;
+        for (const ReportBarcodeItem& b : page.barcodes)
+            caption = caption || Points(b.box).adjusted(-1, -1, 1, 1).contains(centre);
+        if (caption)
+            continue;
+        Word word{w, -1, Body(w.box)};
+        const QString normal = NormalizeThai(w.text);
+        for (int i = 0; i < page.texts.size(); ++i) {
+            const ReportTextItem& t = page.texts.at(i);
+            if (!t.layout || !Points(t.clip).adjusted(-0.5, -2, 0.5, 2).contains(centre))
+                continue;
+            // Of boxes that overlap, the one whose text has the word.
+            if (word.owner < 0 || NormalizeThai(t.text).contains(normal))
+                word.owner = i;
+        }
+        QVERIFY2(word.owner >= 0,
+                 qPrintable(QStringLiteral("page %1: %2 stands in no box").arg(w.page).arg(w.text)));
+        // A word may run on only into a box set to meet its own ("1" and "/3").
+        const ReportTextItem& own = page.texts.at(word.owner);
+        QRectF clip = Points(own.clip);
+        for (const ReportTextItem& t : page.texts)
+            if (t.layout && qAbs(t.box.top() - own.box.top()) < 1 &&
+                (((own.align & Qt::AlignRight) && (t.align & Qt::AlignLeft) &&
+                  qAbs(t.box.left() - own.box.right()) < 1) ||
+                 ((own.align & Qt::AlignLeft) && (t.align & Qt::AlignRight) &&
+                  qAbs(t.box.right() - own.box.left()) < 1)))
+                clip |= Points(t.clip);
+        QVERIFY2(w.box.left() >= clip.left() - 0.5 && w.box.right() <= clip.right() + 0.5,
+                 qPrintable(QStringLiteral("%1 runs out of %2").arg(w.text, own.name)));
+        words << word;
+    }
+    QVERIFY(!words.isEmpty());
+    // No rule runs through the letters of a word.
+    for (const Word& w : words)
+        for (const ReportLineItem& l : doc.pages.at(w.word.page - 1).lines) {
+            const QLineF line(l.line.p1() / 20.0, l.line.p2() / 20.0);
+            if (qAbs(line.dy()) > 0.05)
+                continue;
+            const bool across = line.y1() > w.body.top() && line.y1() < w.body.bottom() &&
+                                qMax(line.x1(), line.x2()) > w.body.left() + 0.2 &&
+                                qMin(line.x1(), line.x2()) < w.body.right() - 0.2;
+            QVERIFY2(!across, qPrintable(QStringLiteral("%1 crosses %2").arg(l.name, w.word.text)));
+        }
+    for (const Word& a : words)
+        for (const Word& b : words)
+            if (&a != &b && a.word.page == b.word.page && a.owner != b.owner) {
+                const QRectF meet = a.body.intersected(b.body);
+                const ReportPage& page = doc.pages.at(a.word.page - 1);
+                QVERIFY2(meet.width() <= 0.2 || meet.height() <= 0.2,
+                         qPrintable(QStringLiteral("%1 (%2) meets %3 (%4)")
+                                        .arg(a.word.text, page.texts.at(a.owner).name, b.word.text,
+                                             page.texts.at(b.owner).name)));
+            }
+}
+
+QTEST_MAIN(TestPaperAudit)
+#include "tst_paper_audit.moc"
