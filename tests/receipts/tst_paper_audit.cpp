@@ -10,6 +10,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/grid/SGGrid.h"
+#include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportPdf.h"
 #include "postcodes/arPostCodeList.h"
 #include "postcodes/arStickerA12.h"
@@ -32,6 +33,7 @@ enum Paper {
     Receipt4,
     Envelope,
     PublicSlip,
+    PublicSlipBarcodes,
     PostSlip,
     BankSlip,
     PostCodes,
@@ -131,7 +133,7 @@ SlipRequest Slip(bool barcode) {
     return r;
 }
 
-ReportDocument RunPublicSlip(bool long_, QStringList* expected) {
+ReportDocument RunPublicSlip(bool long_, bool barcodes, QStringList* expected) {
     const QStringList fields{QStringLiteral("ServiceDetailName"), QStringLiteral("PublicNumber"),
                              QStringLiteral("PublicID"),          QStringLiteral("CustomerName"),
                              QStringLiteral("Telephone"),         QStringLiteral("DatePayment"),
@@ -156,8 +158,9 @@ ReportDocument RunPublicSlip(bool long_, QStringList* expected) {
                                   300.0};
         *expected << QStringLiteral("T-300") << QStringLiteral("300.00");
     }
-    // Without barcodes the codes print as text; the barcodes have their own scanner test.
-    arJobDailyPublic layout(Slip(false), 5);
+    // Without barcodes the codes print in their column; with them under the bars, and a code the
+    // bars cannot carry (the Thai one) as text in their place.
+    arJobDailyPublic layout(Slip(barcodes), 5);
     layout.SetRecordset(Recordset(fields, rows));
     return layout.Run();
 }
@@ -274,7 +277,8 @@ ReportDocument RunPaper(int paper, bool long_, QStringList* expected) {
     case Envelope:
         return RunEnvelope(long_, expected);
     case PublicSlip:
-        return RunPublicSlip(long_, expected);
+    case PublicSlipBarcodes:
+        return RunPublicSlip(long_, paper == PublicSlipBarcodes, expected);
     case PostSlip:
         return RunPostSlip(long_, expected);
     case BankSlip:
@@ -338,6 +342,7 @@ void TestPaperAudit::paper_data() {
                                                   {Receipt4, "3-inch on a sheet printer"},
                                                   {Envelope, "envelope"},
                                                   {PublicSlip, "bill slip"},
+                                                  {PublicSlipBarcodes, "bill slip with barcodes"},
                                                   {PostSlip, "postal slip"},
                                                   {BankSlip, "bank slip"},
                                                   {PostCodes, "post-code list"},
@@ -375,16 +380,24 @@ void TestPaperAudit::paper() {
         QVERIFY2(text.contains(NormalizeThai(e)), qPrintable(e + QStringLiteral(" not in ") + text));
 
     // Each printed word belongs to the text box that prints it; words of different boxes never
-    // meet. Barcode captions are the barcodes' own and left out here.
+    // meet. A barcode's ink stays in its room, its caption with it: no other word enters it.
+    auto roomOf = [](const ReportBarcodeItem& b) {
+        return Points(b.barcode->RoomBox().translated(b.box.topLeft()));
+    };
     QVector<Word> words;
     for (const PdfWord& w : PdfWords(pdf)) {
         const ReportPage& page = doc.pages.at(w.page - 1);
         const QPointF centre = Body(w.box).center();
         bool caption = false;
         for (const ReportBarcodeItem& b : page.barcodes)
-            caption = caption || Points(b.box).adjusted(-1, -1, 1, 1).contains(centre);
+            caption = caption || (b.barcode && roomOf(b).adjusted(-0.5, -0.5, 0.5, 0.5).contains(centre));
         if (caption)
             continue;
+        for (const ReportBarcodeItem& b : page.barcodes) {
+            const QRectF meet = b.barcode ? roomOf(b).intersected(Body(w.box)) : QRectF();
+            QVERIFY2(meet.width() <= 0.2 || meet.height() <= 0.2,
+                     qPrintable(QStringLiteral("%1 enters the room of %2").arg(w.text, b.name)));
+        }
         Word word{w, -1, Body(w.box)};
         const QString normal = NormalizeThai(w.text);
         for (int i = 0; i < page.texts.size(); ++i) {
