@@ -49,10 +49,6 @@ void SetTag(QWidget* w, const QString& value) {
     w->setProperty("Tag", value);
 }
 
-bool IsEnter(const QKeyEvent* e) {
-    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-}
-
 QFont Tahoma(qreal points, bool bold = false) {
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(points);
@@ -278,8 +274,7 @@ void frmPaymentMain::BuildControls() {
     cmdPrintEnvelop = button(QStringLiteral("cmdPrintEnvelop"), QStringLiteral("&พิมพ์ซองจดหมาย"), ID_ENVELOPE);
     cmdSave = button(QStringLiteral("cmdSave"), QStringLiteral("&ชำระเงิน-บันทึก F8"), ID_PAY);
 
-    // What is pasted passes the rules of typing: the customer code its code filter (the typed
-    // keys pass it in PreviewKey), the receipt number and the telephone no control characters.
+    // Pastes pass the rules of typing (the code's typed keys pass its filter in PreviewKey).
     InstallPasteFilter(txtCustomerID, CodeKeyOnly);
     InstallPasteFilter(txtPaymentID, {});
     InstallPasteFilter(txtTelephone, {});
@@ -402,7 +397,7 @@ bool frmPaymentMain::PreviewKey(QKeyEvent* e) {
         return true;
     };
     if (w == txtCustomerID) {
-        if (IsEnter(e)) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             bool found = false;
             Guarded([this, &found] { found = SearchCustomer(); });
             if (!found)
