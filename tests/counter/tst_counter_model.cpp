@@ -1,6 +1,7 @@
 // The counter against a model of it: seeded sequences of a clerk's actions on the real counter
-// window with the real tender, driven by keys. The clerk adds every kind of line, types amounts,
-// quantities and fees into cells and now and then leaves a cell open, edits and deletes lines,
+// window with the real tender, driven by keys. The clerk adds every kind of line, types or pastes
+// amounts, quantities and fees into cells (a paste the cell refuses changes nothing) and now and
+// then leaves a cell open, edits and deletes lines,
 // presses F8 with the focus anywhere, cancels the tender or pays too little, pays, and corrects a
 // saved transaction. The model knows what each line must cost. After every paid tender: the
 // tender's amount, the total shown, the header's TotalAmount stored, the sum of the stored lines'
@@ -14,6 +15,7 @@
 #include "CounterFixtures.h"
 #include "CounterKeys.h"
 #include "FixtureDb.h"
+#include "Pasting.h"
 #include "WindowTest.h"
 
 #include "counter/PostalRows.h"
@@ -171,6 +173,14 @@ private:
     void EnterUnless(bool open) {
         if (!open)
             PressKey(Qt::Key_Return);
+    }
+    // The desktop gives the counter back its activation after a dialog or a menu closes; the
+    // offscreen platform does not.
+    void GiveBackActiveWindow() {
+        if (QWidget* w = W()) {
+            w->activateWindow();
+            (void)QTest::qWaitForWindowActive(w);
+        }
     }
     // Makes tab current and puts the focus in its grid, as a click on the tab and on the grid.
     SGGrid* GoTo(int tab);
@@ -428,28 +438,49 @@ void ModelRun::AddGoods() {
 }
 
 void ModelRun::Retype() {
-    // An amount, a bank fee or a quantity typed over what the cell holds.
+    // An amount, a bank fee or a quantity typed or pasted over what the cell holds. A paste with
+    // a minus or a separator the cell does not take is refused whole and the cell keeps its value.
     const int tab = TabBills + Pick(3);
     if (m_lines[tab].isEmpty())
         return;
     const int row = 1 + Pick(int(m_lines[tab].size()));
     Line& line = m_lines[tab][row - 1];
     const bool fee = tab == TabBanks && Chance(30);
-    const QString value = fee               ? QString::number(Pick(1000))
-                          : tab == TabGoods ? QString::number(1 + Pick(999))
-                                            : Amount();
+    QString value = fee               ? QString::number(Pick(1000))
+                    : tab == TabGoods ? QString::number(1 + Pick(999))
+                                      : Amount();
+    const PasteWay ways[] = {PasteWay::CtrlV, PasteWay::ShiftInsert, PasteWay::ContextMenu};
+    const bool pasted = Chance(30);
+    const PasteWay way = ways[Pick(3)];
+    const bool refused = pasted && Chance(40);
+    if (refused)
+        value = Chance(50) ? QLatin1Char('-') + value : value.left(1) + QLatin1Char(',') + value.mid(1);
     bool open = false;
-    Log(QStringLiteral("type %1 over the %2 of %3 line %4, %5")
-            .arg(value, fee ? QStringLiteral("fee") : QStringLiteral("amount"), QLatin1String(GridName(tab)))
+    Log(QStringLiteral("%1 %2 over the %3 of %4 line %5, %6")
+            .arg(pasted ? QStringLiteral("paste (%1)").arg(PasteWayName(way)) : QStringLiteral("type"), value,
+                 fee ? QStringLiteral("fee") : QStringLiteral("amount"), QLatin1String(GridName(tab)))
             .arg(row)
             .arg(OpenOrEnter(open)));
     SGGrid* g = GoTo(tab);
     g->SetCurrentCell(fee ? int(BankCol::FeeCharge) : ColumnOfTyped(tab), row);
     FlushKeys();
-    TypeText(value);
+    if (pasted) {
+        PressKey(Qt::Key_F2);
+        auto* editor = g->findChild<QLineEdit*>(QStringLiteral("SGGridEditor"));
+        if (!editor)
+            return Fail(QStringLiteral("F2 opened no cell"));
+        editor->selectAll();
+        PasteInto(editor, value, way);
+        FlushKeys();
+        if (way == PasteWay::ContextMenu)
+            GiveBackActiveWindow();
+    } else {
+        TypeText(value);
+    }
     EnterUnless(open);
-    (fee ? line.fee : line.typed) = value;
-    ExpectNoMessages(QStringLiteral("typing over a cell"));
+    if (!refused)
+        (fee ? line.fee : line.typed) = value;
+    ExpectNoMessages(QStringLiteral("putting a value in a cell"));
 }
 
 void ModelRun::EditLine() {
@@ -564,11 +595,8 @@ void ModelRun::Pay() {
     PressKey(Qt::Key_F8);
     FlushKeys();
     g_tender = nullptr;
-    // The desktop gives the active window back after a dialog; the offscreen platform does not.
-    if (W() && shown) {
-        W()->activateWindow();
-        (void)QTest::qWaitForWindowActive(W());
-    }
+    if (shown)
+        GiveBackActiveWindow();
 
     if (!any) {
         QStringList texts;
