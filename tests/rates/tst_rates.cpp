@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void listsOpenWithTheirCaptionsAndGroups();
     void moneyCellIsStoredWithStamps_data();
     void moneyCellIsStoredWithStamps();
+    void rateTypedAtClerkSpeed_data();
+    void rateTypedAtClerkSpeed();
     void feeCellsTakeNoTyping();
     void leavingAnEditedCellStoresItsRow();
     void typingCaps_data();
@@ -259,6 +262,95 @@ void TestRates::moneyCellIsStoredWithStamps() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(g->CellText(g->ColumnIndex(column), row), QString());
     QCOMPARE(Stored(sql).toString().section(u'|', 0, 0), QStringLiteral("15.0"));
+}
+
+// A rate typed as a clerk types it, "15" and Enter: right after a click on the cell (the one
+// already current, or another of the row), after a pause of 0 to 300 ms, one key after another
+// without the program catching up, or all queued at once; the rate stored and shown is 15.
+void TestRates::rateTypedAtClerkSpeed_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("keyColumn");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("start"); // "typed": no click; "click current"; "click another"
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<bool>("queued");
+    struct List {
+        const char* tag;
+        const char* name;
+        const char* keyColumn;
+        int key;
+        const char* column;
+        const char* sql;
+    };
+    const List lists[] = {
+        {"water", "frmPublicMain", "ServiceDetailPK", 1, "ServiceRate",
+         "SELECT ServiceRate FROM tbl_SV_ServiceDetail WHERE ServiceDetailPK = 1"},
+        {"band", "frmPostOfficeMain", "PostFeePK", 2, "FeeCharge",
+         "SELECT FeeCharge FROM tbl_SV_PostFee WHERE PostFeePK = 2"},
+        {"special", "frmPostSpecialMain", "PostSpecialPK", 2, "FeeCharge",
+         "SELECT FeeCharge FROM tbl_SV_PostSpecial WHERE PostSpecialPK = 2"},
+    };
+    for (const List& l : lists) {
+        auto row = [&](const QString& tag, const char* start, int waitMs, bool queued) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(l.tag), tag)))
+                << l.name << l.keyColumn << l.key << l.column << l.sql << start << waitMs << queued;
+        };
+        row(QStringLiteral("typed on the cell"), "typed", 0, false);
+        row(QStringLiteral("typed on the cell, queued"), "typed", 0, true);
+        for (int waitMs : {0, 100, 200, 300})
+            row(QStringLiteral("click on the current cell, %1 ms").arg(waitMs), "click current", waitMs,
+                false);
+        row(QStringLiteral("click on the current cell, queued"), "click current", 0, true);
+        row(QStringLiteral("click on another cell of the row"), "click another", 0, false);
+    }
+}
+
+void TestRates::rateTypedAtClerkSpeed() {
+    QFETCH(QString, name);
+    QFETCH(QString, keyColumn);
+    QFETCH(int, key);
+    QFETCH(QString, column);
+    QFETCH(QString, sql);
+    QFETCH(QString, start);
+    QFETCH(int, waitMs);
+    QFETCH(bool, queued);
+    QWidget* w = Open<QWidget>(name.toLatin1().constData());
+    SGGrid* g = GridOf(w);
+    const int row = RowOf(g, keyColumn, key);
+    QVERIFY(row > 0);
+    const int col = g->ColumnIndex(column);
+    Focus(g, column, row); // scrolled to
+    if (start == QLatin1String("click another"))
+        g->SetCurrentCell(col - 1, row);
+    if (start != QLatin1String("typed")) {
+        const QPoint at = g->CellRect(col, row).center();
+        QVERIFY(g->Viewport()->rect().contains(at));
+        QTest::mouseClick(g->Viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(g->CurrentColumn(), col);
+    }
+    if (waitMs > 0)
+        QTest::qWait(waitMs);
+    for (int k : {int(Qt::Key_1), int(Qt::Key_5), int(Qt::Key_Return)}) {
+        const QString text = k == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(k));
+        if (queued) {
+            // As the window system hands them over: each reaches the widget with the focus
+            // when it is taken in.
+            QCoreApplication::postEvent(w->window()->windowHandle(),
+                                        new QKeyEvent(QEvent::KeyPress, k, {}, text));
+            QCoreApplication::postEvent(w->window()->windowHandle(),
+                                        new QKeyEvent(QEvent::KeyRelease, k, {}, text));
+        } else {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(k));
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    // Past the time a delayed open would come.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(!g->IsEditing());
+    QCOMPARE(g->CellText(col, RowOf(g, keyColumn, key)), QStringLiteral("15.00"));
+    QCOMPARE(Stored(sql).toDouble(), 15.0);
 }
 
 void TestRates::feeCellsTakeNoTyping() {
