@@ -128,6 +128,7 @@ private Q_SLOTS:
     // goods editor
     void goodsPrices_data();
     void goodsPrices();
+    void goodsEditorAtClerkSpeed();
     void goodsDuplicateCode_data();
     void goodsDuplicateCode();
     void goodsCopyAndGroupPick();
@@ -657,6 +658,61 @@ void TestCustomers::goodsPrices_data() {
     QTest::newRow("out of range") << "1"
                                   << "99999999999999999999"
                                   << "รายงานสถานะ: กรุณาป้อนราคาขายให้ถูกต้องด้วย." << QString();
+}
+
+// The goods editor as a clerk uses it: Enter walks the fields in their order, keys typed right
+// after a move replace the whole text of the box moved to (also a price box reached by a click),
+// and what is typed while a check box or button has the focus goes into no box.
+void TestCustomers::goodsEditorAtClerkSpeed() {
+    AddNewMode = false;
+    EditProductPK = 1;
+    frmProductDetail d;
+    d.show();
+    d.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    auto type = [](const QString& keys) {
+        for (const QChar c : keys)
+            QTest::keyClick(static_cast<QWidget*>(nullptr), c.toLatin1());
+    };
+    QCOMPARE(focusName(), QStringLiteral("txtProductID"));
+    // The automatic-code box is off in edit mode: Enter skips it.
+    QStringList walked;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+        walked << focusName();
+    }
+    QCOMPARE(walked, (QStringList{"txtProductName", "txtDescription", "cmdProductGroup"}));
+    const QStringList before{Box(&d, "txtProductID")->text(), Box(&d, "txtProductName")->text(),
+                             Box(&d, "txtDescription")->text(), Box(&d, "txtPriceUnit")->text(),
+                             Box(&d, "txtPriceCash")->text()};
+    type(QStringLiteral("xyz9"));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Down);
+    QCOMPARE(focusName(), QStringLiteral("cmdUnit"));
+    type(QStringLiteral("7"));
+    QCOMPARE((QStringList{Box(&d, "txtProductID")->text(), Box(&d, "txtProductName")->text(),
+                          Box(&d, "txtDescription")->text(), Box(&d, "txtPriceUnit")->text(),
+                          Box(&d, "txtPriceCash")->text()}),
+             before);
+    // Down to the cost box, then digits at once: they replace what it showed.
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Down);
+    QCOMPARE(focusName(), QStringLiteral("txtPriceUnit"));
+    type(QStringLiteral("12"));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtPriceCash"));
+    type(QStringLiteral("15"));
+    QCOMPARE(Box(&d, "txtPriceUnit")->text(), QStringLiteral("12"));
+    QCOMPARE(Box(&d, "txtPriceCash")->text(), QStringLiteral("15"));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("txtMemo"));
+    // A click into a price box selects its text as well: "9" replaces "12".
+    QLineEdit* cost = Box(&d, "txtPriceUnit");
+    QTest::mouseClick(cost, Qt::LeftButton, {}, QPoint(2, cost->height() / 2));
+    QCOMPARE(focusName(), QStringLiteral("txtPriceUnit"));
+    type(QStringLiteral("9"));
+    QCOMPARE(cost->text(), QStringLiteral("9"));
+    QTest::qWait(0);
+    QCOMPARE(cost->text(), QStringLiteral("9"));
 }
 
 void TestCustomers::goodsPrices() {

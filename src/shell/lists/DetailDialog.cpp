@@ -298,9 +298,17 @@ bool DetailDialog::eventFilter(QObject* watched, QEvent* e) {
             }
         }
     } else if (e->type() == QEvent::FocusIn && m_selectOnEntry.contains(watched)) {
+        // At once, so that a key typed right after the move replaces the text: no later
+        // selection may catch the typed key. A click that gave the focus places the cursor
+        // after this: its release selects again, unless it dragged a selection of its own.
         auto* box = static_cast<QLineEdit*>(watched);
-        // After the box's own focus handling, which may place the cursor.
-        QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+        SelectAllText(box);
+        m_selectOnRelease = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason ? box : nullptr;
+    } else if (e->type() == QEvent::MouseButtonRelease && watched == m_selectOnRelease) {
+        auto* box = static_cast<QLineEdit*>(watched);
+        m_selectOnRelease = nullptr;
+        if (!box->hasSelectedText())
+            SelectAllText(box);
     } else if (e->type() == QEvent::FocusOut && m_zeroWhenLeft.contains(watched)) {
         auto* box = static_cast<QLineEdit*>(watched);
         const QString t = box->text().trimmed();

@@ -195,6 +195,8 @@ private:
     QPointer<QWidget> m_firstFocus;
     QHash<QObject*, unsigned> m_moves;
     QHash<QObject*, bool> m_selectOnEntry;
+    // The box a click just gave the focus: its release selects the text.
+    QObject* m_selectOnRelease = nullptr;
     QHash<QObject*, int> m_zeroWhenLeft; // 1 money, 2 whole
     QHash<QObject*, int> m_caps;
 };
