@@ -755,18 +755,25 @@ void tst_Grid::keysBackToBackAfterAClick() {
 
 // A choice from a list cell, made with Enter or a click, goes on along the grid's Enter: the
 // window's Enter chain moves on, and the digits typed next go to the next cell. A window that
-// moves on by itself when the edit ends is not moved a second time.
+// moves on by itself when the edit ends is not moved a second time. An Enter typed before the
+// list took the keyboard (F2, Down, Enter at once) chooses as the list's shortcut, and its key
+// press then comes to the window, where the next cell is open by then: it is the same Enter and
+// does not end that cell.
 void tst_Grid::listChoiceGoesOnAlongEnter_data() {
     QTest::addColumn<bool>("byClick");
     QTest::addColumn<bool>("windowMovesOnEditEnded");
-    QTest::newRow("Enter, the chain on EnterPressed") << false << false;
-    QTest::newRow("click, the chain on EnterPressed") << true << false;
-    QTest::newRow("Enter, the window moves on at the end of the edit") << false << true;
+    QTest::addColumn<bool>("enterToTheWindow");
+    QTest::newRow("Enter, the chain on EnterPressed") << false << false << false;
+    QTest::newRow("click, the chain on EnterPressed") << true << false << false;
+    QTest::newRow("Enter, the window moves on at the end of the edit") << false << true << false;
+    QTest::newRow("Enter to the window, the chain on EnterPressed") << false << false << true;
+    QTest::newRow("Enter to the window, the window moves on at the end of the edit") << false << true << true;
 }
 
 void tst_Grid::listChoiceGoesOnAlongEnter() {
     QFETCH(bool, byClick);
     QFETCH(bool, windowMovesOnEditEnded);
+    QFETCH(bool, enterToTheWindow);
     Shown s;
     SGGrid& g = *s.grid;
     g.AddColumn("Type", "Type");
@@ -781,6 +788,9 @@ void tst_Grid::listChoiceGoesOnAlongEnter() {
     auto moveOn = [&] {
         ++moves;
         g.SetCurrentCell(g.CurrentColumn() + 1, 1);
+        // Then as the counter does: the next cell opens for the digits that follow.
+        if (enterToTheWindow)
+            g.EditCell();
     };
     connect(&g, &SGGrid::EditEnded, &g, [&](int, int col) {
         ++ended;
@@ -799,6 +809,33 @@ void tst_Grid::listChoiceGoesOnAlongEnter() {
     if (byClick) {
         const QModelIndex item = cb->view()->model()->index(1, 0);
         QTest::mouseClick(cb->view()->viewport(), Qt::LeftButton, {}, cb->view()->visualRect(item).center());
+    } else if (enterToTheWindow) {
+        QTest::keyClick(cb->view(), Qt::Key_Down);
+        // As the window system hands on a key aimed at the window under the list: the shortcut
+        // check to the list, which chooses, then the press to the window's focus; the digits
+        // right behind it, before the pop-up's going is taken (the offscreen platform would
+        // then leave the window inactive and close the open cell, which a window manager does
+        // not).
+        QKeyEvent over(QEvent::ShortcutOverride, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(cb->view(), &over);
+        QCOMPARE(g.CellText(1, 1), QStringLiteral("ออมทรัพย์"));
+        QCOMPARE(g.CurrentColumn(), 2);
+        QVERIFY(g.IsEditing());
+        for (const QString& key : {QStringLiteral("\r"), QStringLiteral("1"), QStringLiteral("2"),
+                                   QStringLiteral("3"), QStringLiteral("\r")}) {
+            QWidget* to = QApplication::focusWidget();
+            QVERIFY(to && to != cb->view());
+            const int code =
+                key == QStringLiteral("\r") ? int(Qt::Key_Return) : int(Qt::Key_1) + key.toInt() - 1;
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, key);
+            QApplication::sendEvent(to, &press);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, key);
+            QApplication::sendEvent(to, &release);
+        }
+        QCOMPARE(g.CellText(2, 1), QStringLiteral("123"));
+        QCOMPARE(ended, 2);
+        QCOMPARE(moves, 1);
+        return;
     } else {
         QTest::keyClick(cb->view(), Qt::Key_Down);
         QTest::keyClick(cb->view(), Qt::Key_Return);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <utility>
 
 namespace {
 
@@ -272,6 +273,7 @@ QWidget* SGGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         if (c->listWidthTwips > 0)
             cb->view()->setMinimumWidth(c->listWidthTwips / TwipsPerPx);
         auto* self = const_cast<SGGridDelegate*>(this);
+        m_listView = cb->view();
         // A choice from the list (Enter or a click) is the change itself: keep it, close the
         // cell, and go on as Enter on the closed cell goes on, so the next typed characters land
         // where the grid's Enter leads.
@@ -592,7 +594,26 @@ bool SGGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
     }
 }
 
+bool SGGridDelegate::TakeChoosingEnter(const QKeyEvent* press) {
+    if (!std::exchange(m_choosingEnter, false))
+        return false;
+    return (press->key() == Qt::Key_Return || press->key() == Qt::Key_Enter) && !press->isAutoRepeat() &&
+           press->timestamp() == m_choosingEnterTime;
+}
+
 bool SGGridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (object == m_listView) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride && m_editor &&
+            (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+            m_choosingEnter = true;
+            m_choosingEnterTime = ke->timestamp();
+        } else if (event->type() == QEvent::KeyPress) {
+            // The press came to the list after all, which drops it.
+            m_choosingEnter = false;
+        }
+        return false;
+    }
     if (object != m_editor)
         return QStyledItemDelegate::eventFilter(object, event);
     if (event->type() == QEvent::FocusOut) {
@@ -608,6 +629,8 @@ bool SGGridDelegate::eventFilter(QObject* object, QEvent* event) {
         return QStyledItemDelegate::eventFilter(object, event);
 
     auto* ke = static_cast<QKeyEvent*>(event);
+    if (TakeChoosingEnter(ke))
+        return true;
     const short original = CodeOf(ke);
     auto* cb = qobject_cast<QComboBox*>(m_editor);
     auto* le = qobject_cast<QLineEdit*>(m_editor);
@@ -723,8 +746,15 @@ bool SGGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         return false;
     // A list cell shows its list as soon as it opens, however it was opened.
     if (!wasEditing && Editing()) {
-        if (auto* cb = qobject_cast<QComboBox*>(m_delegate->CurrentEditor()))
+        if (auto* cb = qobject_cast<QComboBox*>(m_delegate->CurrentEditor())) {
             cb->showPopup();
+            // The list chooses on Enter's shortcut check, before the key is pressed anywhere.
+            // Typed before the list took the keyboard, the Enter is aimed at the window behind
+            // it, and its press then reaches whatever has the focus once the choice went on:
+            // the delegate watches the list ahead of the pop-up's own filter, so that press is
+            // told from an Enter of its own.
+            cb->view()->installEventFilter(m_delegate);
+        }
     }
     return true;
 }
@@ -793,6 +823,10 @@ void SGGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void SGGridView::HandleKey(QKeyEvent* event) {
+    if (m_delegate->TakeChoosingEnter(event)) {
+        event->accept();
+        return;
+    }
     if (Editing()) {
         // A character sent to the view while a cell is open (keys that came faster than the
         // focus moved to the editor) belongs to that cell. The editor takes every character

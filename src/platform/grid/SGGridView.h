@@ -39,6 +39,9 @@ public:
     }
     // The prepared texts of the cells and group rows.
     SGTextCache& Texts() const { return m_texts; }
+    // True for the press of the Enter that has just chosen in a list: the press is the rest of
+    // that choice and is to be dropped wherever the focus went.
+    bool TakeChoosingEnter(const QKeyEvent* press);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -60,6 +63,11 @@ private:
     SGGridModel* m_model;
     mutable QPointer<QWidget> m_editor;
     mutable QPersistentModelIndex m_editorIndex;
+    // The open list's item view, watched for the Enter that chooses in it.
+    mutable QPointer<QObject> m_listView;
+    // An Enter chose in the list on its shortcut check; its press, of the same time, is to come.
+    bool m_choosingEnter = false;
+    quint64 m_choosingEnterTime = 0;
     mutable SGTextCache m_texts;
     struct CellFontMemo {
         QFont base;
