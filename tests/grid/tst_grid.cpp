@@ -758,7 +758,7 @@ void tst_Grid::keysBackToBackAfterAClick() {
 // moves on by itself when the edit ends is not moved a second time. An Enter typed before the
 // list took the keyboard (F2, Down, Enter at once) chooses as the list's shortcut, and its key
 // press then comes to the window, where the next cell is open by then: it is the same Enter and
-// does not end that cell.
+// does not end that cell; keys that reach the closed list are typed into that cell.
 void tst_Grid::listChoiceGoesOnAlongEnter_data() {
     QTest::addColumn<bool>("byClick");
     QTest::addColumn<bool>("windowMovesOnEditEnded");
@@ -821,10 +821,11 @@ void tst_Grid::listChoiceGoesOnAlongEnter() {
         QCOMPARE(g.CellText(1, 1), QStringLiteral("ออมทรัพย์"));
         QCOMPARE(g.CurrentColumn(), 2);
         QVERIFY(g.IsEditing());
+        // The first digit as one the window system had sent to the pop-up before it went.
         for (const QString& key : {QStringLiteral("\r"), QStringLiteral("1"), QStringLiteral("2"),
                                    QStringLiteral("3"), QStringLiteral("\r")}) {
-            QWidget* to = QApplication::focusWidget();
-            QVERIFY(to && to != cb->view());
+            QWidget* to = key == QStringLiteral("1") ? cb->view() : QApplication::focusWidget();
+            QVERIFY(to && (to == cb->view()) == (key == QStringLiteral("1")));
             const int code =
                 key == QStringLiteral("\r") ? int(Qt::Key_Return) : int(Qt::Key_1) + key.toInt() - 1;
             QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, key);

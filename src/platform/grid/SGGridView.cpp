@@ -608,11 +608,22 @@ bool SGGridDelegate::eventFilter(QObject* object, QEvent* event) {
             (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
             m_choosingEnter = true;
             m_choosingEnterTime = ke->timestamp();
-        } else if (event->type() == QEvent::KeyPress) {
-            // The press came to the list after all, which drops it.
-            m_choosingEnter = false;
+            return false;
         }
-        return false;
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* list = static_cast<QWidget*>(object);
+        if (event->type() == QEvent::KeyPress && TakeChoosingEnter(ke))
+            return true; // the press came to the list after all
+        // Keys the window system had sent to the pop-up before it went come to its list once
+        // closed: they were typed after the choice and belong where the choice went on.
+        QWidget* focus = QApplication::focusWidget();
+        if (list->isVisible() || !focus || focus == list || !InsideGrid(focus, m_grid))
+            return false;
+        QKeyEvent copy(ke->type(), ke->key(), ke->modifiers(), ke->text(), ke->isAutoRepeat(),
+                       ushort(ke->count()));
+        QApplication::sendEvent(focus, &copy);
+        return true;
     }
     if (object != m_editor)
         return QStyledItemDelegate::eventFilter(object, event);
