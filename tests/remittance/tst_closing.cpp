@@ -23,7 +23,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QTest>
+#include <QWindow>
 #include <sqlite3.h>
 
 using namespace RemittanceFixture;
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void theBoxClickedIsTheLineWritten();
     void fillsNeverWrite();
     void manyTicksEachStoredAsShown();
+    void ticksByKeysBackToBack_data();
+    void ticksByKeysBackToBack();
     void tickKeptWhenTheWindowCloses_data();
     void tickKeptWhenTheWindowCloses();
     void anotherWriterBetweenTicks();
@@ -335,6 +339,68 @@ void TestClosing::manyTicksEachStoredAsShown() {
     QCOMPARE(g->CellValue(6, 3).toBool(), was);
     QCOMPARE(storedOf(3).value(0).toBool(), was);
     QCOMPARE(Changes(), before + 2);
+    QVERIFY(MessageBox::Records().isEmpty());
+}
+
+// A clerk ticking down the list by keys, Space and Down on every line, faster than the program
+// takes them in: one by one, or all queued at once, after a click on the first box or not.
+// Every box ends ticked once over, and what is stored is what is shown.
+void TestClosing::ticksByKeysBackToBack_data() {
+    QTest::addColumn<bool>("queued");
+    QTest::addColumn<bool>("clickFirst");
+    QTest::newRow("one by one") << false << false;
+    QTest::newRow("queued") << true << false;
+    QTest::newRow("one by one after a click") << false << true;
+    QTest::newRow("queued after a click") << true << true;
+}
+
+void TestClosing::ticksByKeysBackToBack() {
+    QFETCH(bool, queued);
+    QFETCH(bool, clickFirst);
+    for (int i = 0; i < 6; ++i)
+        AddBillLine(*MainConnection, 20 + i, 3, 3, 2, QStringLiteral("E-%1").arg(20 + i), 100 + i);
+    frmJobDailyClose* w = Open(3);
+    SGGrid* g = Grid(w);
+    QCOMPARE(g->RowCount(), 7);
+    w->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w->window()));
+    QList<bool> expected;
+    for (int r = 1; r <= g->RowCount(); ++r)
+        expected << !g->CellValue(6, r).toBool();
+    // The keys a clerk presses: Space on every line, Down to the next; group rows between the
+    // days are passed by Down alone (found by walking the list once, slowly).
+    g->View()->setFocus();
+    QList<Qt::Key> plan;
+    g->SetCurrentCell(6, 1);
+    for (int seen = 0; seen < g->RowCount();) {
+        if (!g->IsGroupRowCurrent()) {
+            plan << Qt::Key_Space;
+            ++seen;
+        }
+        plan << Qt::Key_Down;
+        QTest::keyClick(g->View(), Qt::Key_Down);
+    }
+    g->SetCurrentCell(6, 1);
+    if (clickFirst) {
+        Click(g, 6, 1); // ticks the first box; the Space that follows clears it again
+        expected[0] = !expected[0];
+    }
+    for (Qt::Key key : plan) {
+        const QString text = key == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        if (queued) {
+            QWindow* window = w->window()->windowHandle();
+            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, {}, text));
+            QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, {}, text));
+        } else {
+            QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+        }
+    }
+    QCoreApplication::sendPostedEvents();
+    for (int r = 1; r <= g->RowCount(); ++r) {
+        QCOMPARE(g->CellValue(6, r).toBool(), expected[r - 1]);
+        QCOMPARE(Stored(kTable[1], QStringLiteral("PublicPK"), g->CellValue(8, r).toLongLong()).value(0).toBool(),
+                 expected[r - 1]);
+    }
     QVERIFY(MessageBox::Records().isEmpty());
 }
 
