@@ -16,6 +16,7 @@
 #include "CounterKeys.h"
 #include "FixtureDb.h"
 #include "Pasting.h"
+#include "StandIn.h"
 #include "WindowTest.h"
 
 #include "counter/PostalRows.h"
@@ -48,19 +49,6 @@ namespace {
 const QDate kToday(2026, 12, 26);
 const QString kNothingToSave = QStringLiteral("ยังไม่มีข้อมูลที่จะทำการบันทึกผล.");
 const QString kOutstanding = QStringLiteral("ไม่สามารถบันทึกรายการได้ เนื่องจากยังมียอดค้างชำระอยู่.");
-
-// A modal window of another subsystem: runs a script instead of waiting for a clerk.
-class StandIn : public QDialog {
-public:
-    explicit StandIn(std::function<void()> run) : m_run(std::move(run)) {}
-    int exec() override {
-        m_run();
-        return Accepted;
-    }
-
-private:
-    std::function<void()> m_run;
-};
 
 // What the postal item dialog is to write next (its fee), set by the action that opens it.
 QString g_postFee;

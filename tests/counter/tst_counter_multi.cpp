@@ -9,6 +9,7 @@
 #include "CounterFixtures.h"
 #include "CounterKeys.h"
 #include "FixtureDb.h"
+#include "StandIn.h"
 #include "WindowTest.h"
 
 #include "counter/PaymentStore.h"
@@ -37,19 +38,6 @@
 namespace {
 
 const QDate kToday(2026, 12, 26);
-
-// A modal window of another subsystem: runs a script instead of waiting for a clerk.
-class StandIn : public QDialog {
-public:
-    explicit StandIn(std::function<void()> run) : m_run(std::move(run)) {}
-    int exec() override {
-        m_run();
-        return Accepted;
-    }
-
-private:
-    std::function<void()> m_run;
-};
 
 // What the receipt was asked to print: the transaction's key and the number the counter showed.
 struct Printed {

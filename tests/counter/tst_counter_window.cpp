@@ -1,6 +1,7 @@
 #include "CounterFixtures.h"
 #include "FixtureDb.h"
 #include "Pasting.h"
+#include "StandIn.h"
 #include "WindowTest.h"
 
 #include "counter/PaymentStore.h"
@@ -42,19 +43,6 @@
 namespace {
 
 const QDate kToday(2026, 12, 26);
-
-// A modal window of another subsystem: runs the test's script instead of waiting for a clerk.
-class StandIn : public QDialog {
-public:
-    explicit StandIn(std::function<void()> run) : m_run(std::move(run)) {}
-    int exec() override {
-        m_run();
-        return Accepted;
-    }
-
-private:
-    std::function<void()> m_run;
-};
 
 // What the stand-ins saw and what they are to answer.
 struct Script {
