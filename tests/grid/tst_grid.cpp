@@ -592,8 +592,8 @@ void tst_Grid::pasteIntoCellIsTyping() {
         QVERIFY(g.EditCell());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(editor);
-        // A drop goes in where it is dropped, beside the text: dropped into an emptied cell.
-        const bool drop = way == PasteWay::Drop;
+        // A drop or a middle click goes in beside the text, not over it: into an emptied cell.
+        const bool drop = way == PasteWay::Drop || way == PasteWay::MiddleClick;
         if (drop)
             editor->clear();
         PasteInto(editor, pasted, way);
