@@ -146,8 +146,9 @@ void RateListWindow::OnEditEnded(int row, int col) {
     const bool byEnter = m_editorEnter;
     m_editorEnter = false;
     Guarded([this, col] { UpdateRowData(col); });
+    // At once: keys typed after the Enter go on from where it leads.
     if (byEnter && m_edit.enterMovesOn)
-        QTimer::singleShot(0, this, [this] { MoveToFirstShownColumn(); });
+        MoveToFirstShownColumn();
 }
 
 void RateListWindow::UpdateRowData() {
