@@ -713,6 +713,26 @@ void TestCustomers::goodsEditorAtClerkSpeed() {
     QCOMPARE(cost->text(), QStringLiteral("9"));
     QTest::qWait(0);
     QCOMPARE(cost->text(), QStringLiteral("9"));
+    // In add mode the focus goes from the code to the automatic-code box: an Enter there, and
+    // what is typed there, open nothing and go into no box; Down goes on to the name.
+    AddNewMode = true;
+    frmProductDetail a;
+    a.show();
+    a.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&a));
+    type(QStringLiteral("P1"));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("chkAutoCode"));
+    type(QStringLiteral("Pen"));
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("chkAutoCode"));
+    QVERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == &a);
+    QCOMPARE(Box(&a, "txtProductID")->text(), QStringLiteral("P1"));
+    QCOMPARE(Box(&a, "txtProductName")->text(), QString());
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Down);
+    QCOMPARE(focusName(), QStringLiteral("txtProductName"));
+    type(QStringLiteral("Pen"));
+    QCOMPARE(Box(&a, "txtProductName")->text(), QStringLiteral("Pen"));
 }
 
 void TestCustomers::goodsPrices() {

@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
 #include <QValidator>
+#include <algorithm>
 
 namespace {
 
@@ -322,11 +324,30 @@ bool DetailDialog::eventFilter(QObject* watched, QEvent* e) {
 void DetailDialog::keyPressEvent(QKeyEvent* e) {
     if (WindowKey(e))
         return;
+    // An Enter the focused control leaves (a check box, a box without moves) clicks no button
+    // but the one given as the dialog's default: a button takes Enter only while it has the
+    // focus, never as the last button that had it.
+    if (IsEnterKey(e) && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()); b && b->isEnabled()) {
+            b->click();
+            return;
+        }
+        const QList<QPushButton*> buttons = findChildren<QPushButton*>();
+        if (std::none_of(buttons.begin(), buttons.end(),
+                         [](const QPushButton* b) { return b->isDefault(); })) {
+            e->accept();
+            return;
+        }
+    }
     QDialog::keyPressEvent(e);
 }
 
 void DetailDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // No button becomes the default by having had the focus (see keyPressEvent).
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (!b->isDefault())
+            b->setAutoDefault(false);
     if (QScreen* s = screen()) {
         const QRect area = s->availableGeometry();
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
