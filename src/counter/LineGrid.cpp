@@ -3,15 +3,12 @@
 #include "platform/grid/SGGrid.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QKeyEvent>
 #include <utility>
 
 LineGrid::LineGrid(SGGrid* grid, LineHost& host) : QObject(grid), m_grid(grid), m_host(host) {
     connect(grid, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
-    connect(grid, &SGGrid::KeyDown, this, [this](QKeyEvent*, bool*) { m_movedFromList = false; });
     connect(grid, &SGGrid::KeyTyped, this, [this](int row, int col, short* code) {
         m_gridRow = row;
-        m_movedFromList = false;
         Guarded([&] { OnKeyTyped(col, code); });
     });
     connect(grid, &SGGrid::CellChanged, this, [this](int row, int col) {
@@ -27,16 +24,10 @@ LineGrid::LineGrid(SGGrid* grid, LineHost& host) : QObject(grid), m_grid(grid), 
         if (!HasGridRow())
             return;
         Guarded([this] { UpdateRowData(); });
-        if (chosen > 0) {
+        if (chosen > 0)
             MoveOnFromList(chosen);
-            m_movedFromList = true;
-        }
     });
     connect(grid, &SGGrid::EnterPressed, this, [this](int row, int col) {
-        // The grid's Enter that follows a choice has been answered by the move above; from the
-        // cell moved to, it would go on a second time.
-        if (std::exchange(m_movedFromList, false))
-            return;
         m_gridRow = row;
         if (HasGridRow() && m_grid->IsColumnDropDown(col))
             MoveOnFromList(col);

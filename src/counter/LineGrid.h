@@ -32,7 +32,8 @@
 // - a change made through a list column's drop-down reaches OnListChosen before the edit ends,
 //   so the recompute sees the chosen service; once the line is recomputed, MoveOnFromList goes
 //   on along the line. A choice that keeps the cell's value, and Enter on a closed list cell,
-//   reach the grid's Enter (EnterPressed) and go on the same way;
+//   reach the grid's Enter (EnterPressed) and go on the same way; the grid gives no Enter after
+//   a choice the line has already gone on from, so a line never moves twice;
 // - the moves of a line's Enter chain go through MoveTo, at once rather than by queued keys:
 //   keys the clerk typed ahead of the program land in the cell the chain opened.
 // Every handler runs in Guarded: a failing query shows the standard error box and that step
@@ -148,6 +149,4 @@ private:
     int m_gridRow = 0;
     // The list column whose choice changed the cell under edit, 0 for none.
     int m_chosenColumn = 0;
-    // The line went on after a choice and no key has come since.
-    bool m_movedFromList = false;
 };
