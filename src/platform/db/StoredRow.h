@@ -55,6 +55,13 @@ public:
     // Every column, read now.
     QVector<QVariant> ToVector() const;
 
+    // A stored text as a string: the texts are UTF-8, nearly all of it ASCII and Thai (three bytes
+    // a letter), and a month's list decodes tens of thousands of them. This turns such texts into
+    // UTF-16 in two short passes; anything else (a four-byte character, a broken or overlong
+    // sequence) goes to Qt's own decoder, which also stands in for what is not valid. The
+    // connection decodes the texts of a read recordset with it too.
+    static QString TextFromUtf8(const char* text, qsizetype bytes);
+
 private:
     friend class Connection;
     explicit StoredRow(qsizetype columns);
