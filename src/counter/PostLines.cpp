@@ -3,8 +3,8 @@
 #include "counter/PaymentStore.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
+#include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 PostLines::PostLines(SGGrid* grid, LineHost& host) : LineGrid(grid, host) {
     connect(grid, &SGGrid::DoubleClicked, this, [this](int row, int) {
@@ -64,7 +64,7 @@ void PostLines::EditLine() {
 
 void PostLines::ShowPostDialog() {
     const int row = GridRow();
-    frmMain::ShowModalForm(QStringLiteral("frmPaymentPost"));
+    FormRegistry::ShowModalForm(QStringLiteral("frmPaymentPost"));
     Grid()->setFocus();
     if (row >= 1 && row <= Grid()->RowCount())
         Grid()->SetCurrentRow(row);

@@ -5,8 +5,8 @@
 #include "platform/grid/SGGrid.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 #include <QScopeGuard>
 
@@ -101,7 +101,7 @@ void ProductLines::SearchProductFromGrid() {
     PickedPK = -1;
     PickMode = QStringLiteral("Product");
     DataSaved = false;
-    frmMain::ShowModalForm(QStringLiteral("frmProductSelect"));
+    FormRegistry::ShowModalForm(QStringLiteral("frmProductSelect"));
     SGGrid* g = Grid();
     if (row < 1 || row > g->RowCount())
         return;

@@ -19,7 +19,6 @@
 #include "shell/common/FormRegistry.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -526,7 +525,7 @@ void frmPaymentMain::PrintEnvelopes() {
         MessageBox::Warning(QStringLiteral("ไม่มีรายชื่อผู้รับไปรษณีย์ปลายทาง."));
         return;
     }
-    frmMain::ShowModalForm(QStringLiteral("frmPrintEnvelopStandard"));
+    FormRegistry::ShowModalForm(QStringLiteral("frmPrintEnvelopStandard"));
 }
 
 int frmPaymentMain::CheckExistCode() {
@@ -563,7 +562,7 @@ void frmPaymentMain::Pay() {
         }
         CalFee();
         PaymentAccepted = false;
-        frmMain::ShowModalForm(QStringLiteral("frmCheckBillPayment"));
+        FormRegistry::ShowModalForm(QStringLiteral("frmCheckBillPayment"));
         if (PaymentAccepted)
             SaveData();
     });
@@ -594,7 +593,7 @@ void frmPaymentMain::SaveData() {
     MarkDataSaved();
     CurrentPaymentPK = int(out.PaymentPK);
     if (PrintReceiptAfterSave)
-        frmMain::ShowModalForm(QStringLiteral("frmPrintSlip"));
+        FormRegistry::ShowModalForm(QStringLiteral("frmPrintSlip"));
     QMetaObject::invokeMethod(
         this, [this] { FormRegistry::Unload(this); }, Qt::QueuedConnection);
 }
@@ -659,7 +658,7 @@ void frmPaymentMain::PickCustomer() {
     PickedPK = -1;
     PickMode = QStringLiteral("Customer");
     AddNewMode = true;
-    frmMain::ShowModalForm(QStringLiteral("frmCustomerSelect"));
+    FormRegistry::ShowModalForm(QStringLiteral("frmCustomerSelect"));
     AddNewMode = false;
     if (PickedPK < 0) {
         txtCustomerID->setFocus();

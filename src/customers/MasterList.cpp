@@ -1,7 +1,7 @@
 #include "customers/MasterList.h"
 
+#include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 #include <QKeyEvent>
 
@@ -65,7 +65,7 @@ bool MasterListWindow::OnCommand(int id) {
 void MasterListWindow::AddData() {
     AddNewMode = true;
     DataSaved = false;
-    frmMain::ShowModalForm(m_editor);
+    FormRegistry::ShowModalForm(m_editor);
     // A saved add shows the whole list (the first view when none was chosen yet).
     if (DataSaved)
         RefreshData();
@@ -82,7 +82,7 @@ void MasterListWindow::EditData() {
     SetEditKey(int(key));
     AddNewMode = false;
     DataSaved = false;
-    frmMain::ShowModalForm(m_editor);
+    FormRegistry::ShowModalForm(m_editor);
     if (DataSaved)
         RefreshData();
     DataSaved = false;

@@ -4,9 +4,9 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
+#include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
 #include "shell/lists/ListFilter.h"
-#include "shell/main/frmMain.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -215,7 +215,7 @@ int PickerWindow::exec() {
 }
 
 void PickerWindow::OpenEditor(const QString& name) {
-    frmMain::ShowModalForm(name);
+    FormRegistry::ShowModalForm(name);
     Activated();
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/system/Clock.h"
 #include "platform/ui/CommandBars.h"
+#include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -246,7 +246,7 @@ int frmProductDetail::SetupNewData(Connection& conn) {
 void frmProductDetail::PickInto(const QString& mode, const char* nameSql, QLineEdit* box, int& key) {
     PickedPK = -1;
     PickMode = mode;
-    frmMain::ShowModalForm(QStringLiteral("frmSelectData"));
+    FormRegistry::ShowModalForm(QStringLiteral("frmSelectData"));
     if (PickedPK < 0)
         return;
     try {

@@ -6,14 +6,19 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
-#include "shell/main/frmMain.h"
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QMainWindow>
+#include <QMdiArea>
 
 QSize MainClientSize() {
-    if (auto* main = qobject_cast<frmMain*>(FormRegistry::Loaded(QStringLiteral("frmMain"))))
-        return TwipsSize(main->ScaleWidth(), main->ScaleHeight());
+    // The main window's workspace is its central widget.
+    auto* main = qobject_cast<QMainWindow*>(FormRegistry::Loaded(QStringLiteral("frmMain")));
+    if (auto* mdi = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr) {
+        const QWidget* area = mdi->viewport();
+        return TwipsSize(PixelsToTwips(area->width()), PixelsToTwips(area->height()));
+    }
     return TwipsSize(15000, 9000);
 }
 

@@ -2,10 +2,10 @@
 
 #include "platform/ui/MessageBox.h"
 #include "postcodes/PostCodeDirectory.h"
+#include "shell/common/FormRegistry.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/gOpenDB.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void frmPostCodeMain::OpenDetail(bool addNew, int key) {
     AddNewMode = addNew;
     SelectedPostCodeID = key;
     DataSaved = false;
-    frmMain::ShowModalForm(QStringLiteral("frmPostCodeDetail"));
+    FormRegistry::ShowModalForm(QStringLiteral("frmPostCodeDetail"));
     if (DataSaved) {
         DataSaved = false;
         RefreshData();
@@ -134,5 +134,5 @@ void frmPostCodeMain::DeleteData() {
 }
 
 void frmPostCodeMain::PrintData() {
-    frmMain::ShowModalForm(QStringLiteral("frmPrintPostCode"));
+    FormRegistry::ShowModalForm(QStringLiteral("frmPrintPostCode"));
 }

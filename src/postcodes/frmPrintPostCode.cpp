@@ -5,8 +5,8 @@
 #include "platform/ui/MessageBox.h"
 #include "postcodes/PostCodePrinting.h"
 #include "postcodes/arPostCodeList.h"
+#include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -100,7 +100,7 @@ void frmPrintPostCode::Pick(bool start) {
     PostCodeSearchCaller = QStringLiteral("frmPrintPostCode");
     PickingStartCode = start;
     const int before = start ? PickedStartPostCodeID : PickedEndPostCodeID;
-    frmMain::ShowModalForm(QStringLiteral("frmPostCodeSearch"));
+    FormRegistry::ShowModalForm(QStringLiteral("frmPostCodeSearch"));
     const int after = start ? PickedStartPostCodeID : PickedEndPostCodeID;
     if (after == before)
         return;

@@ -11,8 +11,8 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +64,7 @@ int OpenPicker(const QString& name, const QString& mode, std::function<void(Pick
         if (w->isVisible())
             w->reject();
     });
-    return frmMain::ShowModalForm(name);
+    return FormRegistry::ShowModalForm(name);
 }
 
 void Key(QWidget* w, Qt::Key k) {
@@ -352,9 +352,9 @@ void TestCustomers::goodsPickerListsOnlyGoodsWithUnit() {
 void TestCustomers::unknownModeClosesWithMinusOne() {
     PickedPK = -1;
     PickMode = QStringLiteral("tbl_SM_User");
-    QCOMPARE(frmMain::ShowModalForm(QStringLiteral("frmSelectData")), int(QDialog::Rejected));
+    QCOMPARE(FormRegistry::ShowModalForm(QStringLiteral("frmSelectData")), int(QDialog::Rejected));
     QCOMPARE(PickedPK, -1);
-    QCOMPARE(frmMain::ShowModalForm(QStringLiteral("frmSelectDataDetail")), int(QDialog::Rejected));
+    QCOMPARE(FormRegistry::ShowModalForm(QStringLiteral("frmSelectDataDetail")), int(QDialog::Rejected));
     const QString text = QStringLiteral("รายงานสถานะ: ขออภัย ... ไม่พบข้อมูลจากตาราง กรุณาแจ้งแก่ผู้พัฒนาโปรแกรมด้วย.");
     QCOMPARE(Shown(), (QStringList{text, text}));
     QCOMPARE(MessageBox::Records().first().icon, MsgIcon::Critical);
@@ -529,7 +529,7 @@ void TestCustomers::customerEditKeepsHiddenFieldsAndDanglingProvince() {
 void TestCustomers::customerMissingRowOrSettings() {
     AddNewMode = false;
     SelectedPK = 42;
-    QCOMPARE(frmMain::ShowModalForm(QStringLiteral("frmCustomerDetail")), int(QDialog::Rejected));
+    QCOMPARE(FormRegistry::ShowModalForm(QStringLiteral("frmCustomerDetail")), int(QDialog::Rejected));
     QCOMPARE(Shown(), QStringList{QStringLiteral("รายงานสถานะ: ไม่พบข้อมูลที่คุณต้องการค้นหา.")});
     QVERIFY(!DataSaved);
 
@@ -873,7 +873,7 @@ void TestCustomers::goodsDanglingGroupAndUnitKept() {
         QStringLiteral("77|99|renamed|1.0"));
     // A key that names no row: the warning, nothing opened and nothing written.
     EditProductPK = 50;
-    QCOMPARE(frmMain::ShowModalForm(QStringLiteral("frmProductDetail")), int(QDialog::Rejected));
+    QCOMPARE(FormRegistry::ShowModalForm(QStringLiteral("frmProductDetail")), int(QDialog::Rejected));
     QCOMPARE(Shown(), QStringList{QStringLiteral("รายงานสถานะ: ไม่พบข้อมูลที่คุณต้องการค้นหา.")});
 }
 

@@ -14,7 +14,6 @@
 #include "receipts/frmPrintSlip.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
-#include "shell/main/frmMain.h"
 
 #include <QAction>
 #include <QFile>
@@ -185,7 +184,7 @@ void TestReceiptWindows::opensAsTheCounterDoes() {
         v->Tool(ReportViewer::ToolPrint)->trigger();
         checked = true;
     });
-    QCOMPARE(frmMain::ShowModalForm(QStringLiteral("frmPrintSlip")), int(QDialog::Rejected));
+    QCOMPARE(FormRegistry::ShowModalForm(QStringLiteral("frmPrintSlip")), int(QDialog::Rejected));
     QVERIFY(checked);
     QCOMPARE(ReportPrinter::Jobs().size(), 2);
     QVERIFY(ReportPrinter::Jobs().at(1).withDialog);

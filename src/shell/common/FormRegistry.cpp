@@ -2,6 +2,7 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QDialog>
 #include <QHash>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -56,6 +57,22 @@ QWidget* FormRegistry::Instance(const QString& name) {
     w->setAttribute(Qt::WA_DeleteOnClose);
     R().loaded.append(w);
     return w;
+}
+
+int FormRegistry::ShowModalForm(const QString& name) {
+    QPointer<QWidget> w = Instance(name);
+    if (!w)
+        return -1;
+    auto* dlg = qobject_cast<QDialog*>(w.data());
+    if (!dlg) {
+        ShowChild(name);
+        return -1;
+    }
+    const int result = dlg->exec();
+    // Released once closed, so the next showing starts afresh.
+    if (w)
+        delete w.data();
+    return result;
 }
 
 QList<QWidget*> FormRegistry::LoadedForms() {

@@ -29,6 +29,10 @@ public:
     // Shows the window as a child of the main window and brings it to the front.
     static QWidget* ShowChild(const QString& name);
     static void SetChildHost(ChildHost host);
+    // Shows a registered dialog modally and releases it once closed, so each showing starts a
+    // fresh instance; returns its result. A registered window that is no dialog is shown as a
+    // child instead; -1 then, and when the name is not registered.
+    static int ShowModalForm(const QString& name);
 
     // Closes the window (its close handler runs) and releases it at once.
     static void Unload(QWidget* form);

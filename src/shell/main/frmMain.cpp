@@ -241,12 +241,12 @@ void frmMain::StartUp() {
         show();
         SetCaption();
 
-        ShowModalForm(QStringLiteral("frmSplash"));
+        FormRegistry::ShowModalForm(QStringLiteral("frmSplash"));
 
         if (!SystemLocaleIsThai())
-            ShowModalForm(QStringLiteral("frmRegion"));
+            FormRegistry::ShowModalForm(QStringLiteral("frmRegion"));
 
-        ShowModalForm(QStringLiteral("frmLogin"));
+        FormRegistry::ShowModalForm(QStringLiteral("frmLogin"));
         // Nobody works without a log-in: a log-in dialog left by its close box (or one that
         // returned without a user) ends the program here without the exit question.
         if (ProgramEnding || CurrentUserPK == 0) {
@@ -271,22 +271,6 @@ void frmMain::StartUp() {
         MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
         EndProgram(1);
     }
-}
-
-int frmMain::ShowModalForm(const QString& name) {
-    QPointer<QWidget> w = FormRegistry::Instance(name);
-    if (!w)
-        return -1;
-    auto* dlg = qobject_cast<QDialog*>(w.data());
-    if (!dlg) {
-        FormRegistry::ShowChild(name);
-        return -1;
-    }
-    const int result = dlg->exec();
-    // Released once closed, so the next showing starts afresh.
-    if (w)
-        delete w.data();
-    return result;
 }
 
 void frmMain::HostChild(QWidget* w) {
@@ -345,7 +329,7 @@ void frmMain::Execute(int id) {
         return;
     }
     if (auto it = ModalCommands().constFind(id); it != ModalCommands().constEnd()) {
-        ShowModalForm(*it);
+        FormRegistry::ShowModalForm(*it);
         return;
     }
     switch (id) {
@@ -356,13 +340,13 @@ void frmMain::Execute(int id) {
     case 1036:
         // The password dialog always shows the logged-in user's own record.
         AddNewMode = false;
-        ShowModalForm(QStringLiteral("frmUserDetail"));
+        FormRegistry::ShowModalForm(QStringLiteral("frmUserDetail"));
         break;
     case 1037:
     case 1038:
         if (AskCloseAllForms()) {
             CloseAllForms();
-            ShowModalForm(id == 1037 ? QStringLiteral("frmCompact") : QStringLiteral("frmLocateDataBase"));
+            FormRegistry::ShowModalForm(id == 1037 ? QStringLiteral("frmCompact") : QStringLiteral("frmLocateDataBase"));
         }
         break;
     case 1048:

@@ -31,10 +31,6 @@ public:
     // The fixed line of the first status pane.
     static QString StatusLine();
 
-    // Shows a registered dialog modally; returns its result, or -1 when it is not registered.
-    // Each showing starts a fresh instance.
-    static int ShowModalForm(const QString& name);
-
 public slots:
     void Execute(int id);
 
