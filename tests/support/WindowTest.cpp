@@ -1,5 +1,7 @@
 #include "WindowTest.h"
 
+#include "KeyBurst.h"
+
 #include "platform/report/ReportPrinter.h"
 #include "platform/system/CashDrawer.h"
 #include "platform/system/Clock.h"
@@ -65,6 +67,7 @@ void ResetSeams() {
             t->deleteLater();
         }
     Watches().clear();
+    DiscardBurst();
     CloseAllForms();
     FlushSendKeys();
     FormRegistry::SetChildHost(nullptr);

@@ -18,7 +18,8 @@
 #include <QTimer>
 #include <functional>
 
-// Puts every seam back: closes the loaded windows and flushes queued keys; message boxes, file
+// Puts every seam back: drops the key bursts not yet delivered (KeyBurst.h), closes the loaded
+// windows and flushes queued keys; message boxes, file
 // dialogs and shell opens in test mode with nothing recorded or scripted; the clock real; the
 // program folder the executable's; the system locale the machine's; no single-copy lock held; no
 // cash-drawer device; printing in test mode with no printer and no job; the registry store on an

@@ -1,5 +1,6 @@
-// Widget helpers: keystroke queue, message and file seams, the BE date picker, key filters on a
-// live box, command bars.
+// Widget helpers: keystroke queue, key bursts and focus moves, message and file seams, the BE date
+// picker, key filters on a live box, command bars.
+#include "KeyBurst.h"
 #include "Pasting.h"
 #include "WindowTest.h"
 
@@ -7,6 +8,7 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/LockKeys.h"
 #include "platform/ui/MessageBox.h"
@@ -32,13 +34,15 @@
 #include <QVBoxLayout>
 
 namespace {
-// A dialog of three boxes; the first sends keys from its Enter handler.
+// A dialog of three boxes; the first sends keys from its Enter handler, or, with moveAtOnce, every
+// box goes on at Enter and back at Up through the focus chain.
 class KeyDialog : public QDialog {
 public:
     QLineEdit* a = new QLineEdit(this);
     QLineEdit* b = new QLineEdit(this);
     QLineEdit* c = new QLineEdit(this);
     QString keysOnEnter;
+    bool moveAtOnce = false;
     QWidget* focusAtHandlerEnd = nullptr;
     QStringList log;
 
@@ -58,6 +62,13 @@ protected:
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
             log << o->objectName() + ":" + QString::number(k->key(), 16);
+            if (moveAtOnce && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Up)) {
+                if (k->key() == Qt::Key_Return)
+                    FocusNextField(static_cast<QWidget*>(o));
+                else
+                    FocusPreviousField(static_cast<QWidget*>(o));
+                return true;
+            }
             if (o == a && k->key() == Qt::Key_Return && !keysOnEnter.isEmpty()) {
                 SendKeys(keysOnEnter, false);
                 focusAtHandlerEnd = QApplication::focusWidget();
@@ -124,6 +135,68 @@ private slots:
             SendKeys(bad);
             QCOMPARE(PendingSendKeys(), 0);
         }
+    }
+
+    // A burst is queued whole before any key is handled, as the window system queues keys typed
+    // ahead: a Tab posted by a handler comes after the rest of the burst, which lands in the box
+    // just left; a move at once sends the rest on. Each key goes where the focus is in its turn.
+    void burstsReachTheFocusOfTheirTurn_data() {
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("posted Tab") << false << "x~yz" << QStringList{"xyz", "", ""} << "b";
+        QTest::newRow("at once") << true << "x~yz" << QStringList{"x", "yz", ""} << "b";
+        // A box reached by a move selects its text, so what is typed replaces it.
+        QTest::newRow("on and back") << true << "1~2~3{UP}4{UP}{UP}5" << QStringList{"1", "4", "5"} << "c";
+        QTest::newRow("past the last") << true << "~~~q" << QStringList{"q", "", ""} << "a";
+        QTest::newRow("Shift+Tab") << true << "+{TAB}c" << QStringList{"", "", "c"} << "c";
+    }
+    void burstsReachTheFocusOfTheirTurn() {
+        QFETCH(bool, atOnce);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, focus);
+        KeyDialog dialog;
+        dialog.moveAtOnce = atOnce;
+        dialog.keysOnEnter = atOnce ? QString() : QStringLiteral("{TAB}");
+        QVERIFY(ShowActive(&dialog));
+        dialog.a->setFocus();
+        QVERIFY(QueueBurst(keys));
+        QVERIFY(PendingBurstKeys() > 0);
+        QCOMPARE(dialog.a->text(), QString()); // nothing is handled while queuing
+        SettleBurst();
+        QCOMPARE(PendingBurstKeys(), 0);
+        QCOMPARE(QStringList({dialog.a->text(), dialog.b->text(), dialog.c->text()}), texts);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        // The chord's Shift is let go again.
+        QCOMPARE(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+    }
+
+    // The shortcut system sees a burst key before the focus widget, and a dialog a key opens
+    // takes the keys queued behind that key.
+    void burstsReachShortcutsAndDialogsTheyOpen() {
+        KeyDialog dialog;
+        QVERIFY(ShowActive(&dialog));
+        dialog.a->setFocus();
+        QString typedInInner;
+        QShortcut f5(QKeySequence(Qt::Key_F5), &dialog);
+        QObject::connect(&f5, &QShortcut::activated, &dialog, [&] {
+            QDialog inner(&dialog);
+            auto* box = new QLineEdit(&inner);
+            auto* layout = new QVBoxLayout(&inner);
+            layout->addWidget(box);
+            QObject::connect(box, &QLineEdit::returnPressed, &inner, &QDialog::accept);
+            box->setFocus();
+            inner.exec();
+            typedInInner = box->text();
+        });
+        QVERIFY(TypeBurst(QStringLiteral("{F5}42~7")));
+        QCOMPARE(typedInInner, QStringLiteral("42"));
+        QCOMPARE(dialog.a->text(), QStringLiteral("7"));
+        QVERIFY(!dialog.log.contains(QStringLiteral("a:1000034"))); // F5 never reached the box
+        QVERIFY(!TypeBurst(QStringLiteral("{NOSUCHKEY}")));
+        QCOMPARE(PendingBurstKeys(), 0);
     }
 
     void messageBoxSeam() {

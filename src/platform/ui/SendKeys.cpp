@@ -15,11 +15,7 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 
 namespace {
 
-struct Stroke {
-    int key;
-    Qt::KeyboardModifiers mods;
-    QString text;
-};
+using Stroke = KeyStroke;
 
 QQueue<Stroke> g_queue;
 bool g_scheduled = false;
@@ -221,4 +217,13 @@ int PendingSendKeys() {
 
 bool IsValidSendKeys(const QString& keys) {
     return Parse(keys, nullptr);
+}
+
+bool ParseSendKeys(const QString& keys, QList<KeyStroke>* out) {
+    QList<KeyStroke> strokes;
+    if (!Parse(keys, &strokes))
+        return false;
+    if (out)
+        *out = strokes;
+    return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <Qt>
 
 // Simulated keystrokes for this program only. The text uses the script-host notation: "{TAB}",
 // "+{TAB}" (Shift), "^{RIGHT}" (Ctrl), "{F2}", "{ENTER}", "{ESC}", "{RIGHT 3}" (a repeat count),
@@ -15,3 +17,12 @@ int PendingSendKeys();
 // Parses a key text; false when the text holds an unknown key name or an unbalanced brace.
 // (SendKeys ignores such a text entirely.)
 bool IsValidSendKeys(const QString& keys);
+
+// One key of a key text: the key code, its modifiers and the text it types.
+struct KeyStroke {
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+};
+// The keys of a key text, in order; false (out left as it was) on a text IsValidSendKeys refuses.
+bool ParseSendKeys(const QString& keys, QList<KeyStroke>* out);
