@@ -24,6 +24,7 @@ namespace {
 
 std::function<int(int)> g_backupHook;
 std::function<int()> g_compactHook;
+std::function<void()> g_renameHook;
 
 constexpr int BusyTimeoutMs = 5000;
 // Pages copied per backup step: small enough that a writer on another connection is never held
@@ -223,9 +224,15 @@ Outcome BackupDatabase(const QString& source, const QString& target, const QStri
 
     const QString temp = PartFileBeside(target);
     RemoveLeftoverFiles(QFileInfo(target).absolutePath(), {PartFilesLike(target)});
-    if (QFile::exists(temp))
-        return Fail(SQLITE_BUSY,
-                    QStringLiteral("%1: another back-up to this file is being written").arg(target));
+    // The copy is marked in use from its creation until it has been renamed into place (or
+    // removed), so a clean-up that another copy of the program starts meanwhile leaves it alone.
+    const CopyInUseMark mark(temp);
+    if (!mark.Held()) {
+        if (mark.ErrorNumber() == EEXIST)
+            return Fail(SQLITE_BUSY,
+                        QStringLiteral("%1: another back-up to this file is being written").arg(target));
+        return Fail(SQLITE_CANTOPEN, QStringLiteral("%1: %2").arg(target, mark.Error()));
+    }
     Outcome out;
     {
         Db dst;
@@ -249,6 +256,8 @@ Outcome BackupDatabase(const QString& source, const QString& target, const QStri
         }
     }
     src.Close();
+    if (out.Ok() && g_renameHook)
+        g_renameHook();
     if (out.Ok() &&
         std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0)
         out = Fail(SQLITE_IOERR,
@@ -407,6 +416,9 @@ void SetBackupStepHook(std::function<int(int)> hook) {
 }
 void SetCompactHook(std::function<int()> hook) {
     g_compactHook = std::move(hook);
+}
+void SetBackupRenameHook(std::function<void()> hook) {
+    g_renameHook = std::move(hook);
 }
 
 } // namespace DbMaintenance

@@ -26,8 +26,9 @@ using Progress = std::function<void(int percent)>;
 
 // Writes a consistent snapshot of the database at source into target. The copy is made in a
 // temporary file beside the target, must pass quick_check and read the user table, and only then
-// replaces the target. On failure the temporary file is removed and an existing target is left as
-// it was. The target may not be the source itself or the post-code file named by postCodePath.
+// replaces the target; the temporary file stays marked in use (CopyInUseMark) until it has been
+// renamed, so no clean-up of another process takes it. On failure the temporary file is removed
+// and an existing target is left as it was. The target may not be the source itself or the post-code file named by postCodePath.
 // Temporary files that an earlier, killed back-up left in the target's folder go first.
 Outcome BackupDatabase(const QString& source, const QString& target, const QString& postCodePath = {},
                        const Progress& progress = {});
@@ -72,6 +73,8 @@ bool AppendLog(const QString& logPath, const QString& line);
 // Tests: called between the steps of a back-up (with the step number from 1); returning a non-zero
 // SQLite error code makes the copy fail there as a full disk would. An empty hook removes it.
 void SetBackupStepHook(std::function<int(int step)> hook);
+// Tests: called once a back-up's copy is whole and checked, right before it is renamed into place.
+void SetBackupRenameHook(std::function<void()> hook);
 // Tests: called before the in-place VACUUM of a compaction; a non-zero code makes it fail there.
 void SetCompactHook(std::function<int()> hook);
 

@@ -5,6 +5,7 @@
 #include "LockHolder.h"
 #include "admin/DatabaseMaintenance.h"
 #include "platform/db/Connection.h"
+#include "platform/db/LeftoverFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,7 +16,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <future>
+#include <thread>
+
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace DbMaintenance;
 using Cause = CompactOutcome::Cause;
@@ -63,6 +76,26 @@ QStringList FilesIn(const QString& folder) {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     names.sort();
     return names;
+}
+
+// The name itself is there, whatever it is (a dangling link included).
+bool NamePresent(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// A second copy of the program: this test program started again, running the start-up's clean-up
+// on folder and printing the names it removed.
+const char* const RemoveLeftoversOption = "--remove-leftovers";
+QStringList CleanUpInAnotherProcess(const QString& folder) {
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(RemoveLeftoversOption), folder});
+    if (!other.waitForFinished(10000)) {
+        other.kill();
+        other.waitForFinished();
+        return {QStringLiteral("<the clean-up did not end>")};
+    }
+    return QString::fromUtf8(other.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
@@ -325,6 +358,94 @@ private slots:
         QCOMPARE(FilesIn(folder), expected);
     }
 
+    // A folder a user chose may hold anything under a name the clean-up looks for: only the
+    // regular leftover goes, at once, and nothing else is opened, followed or removed.
+    void cleanUpTakesOnlyRegularFilesAndNeverWaits() {
+        const QString folder = m_dir.filePath(QStringLiteral("odd-names"));
+        const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+        for (const QString& f : {folder, elsewhere}) {
+            QDir(f).removeRecursively();
+            QVERIFY(QDir().mkpath(f));
+        }
+        const QStringList leftovers = {QStringLiteral(".Velmora_25691226_1805.mdb.part"),
+                                       QStringLiteral(".Velmora_25691226_1805.mdb.part-journal")};
+        for (const QString& name : leftovers)
+            WriteFile(folder + u'/' + name, QByteArray(5000, 'j'));
+        const QString linkedFile = elsewhere + QStringLiteral("/.Velmora_25691201_0800.mdb.part");
+        WriteFile(linkedFile, QByteArray(5000, 'k'));
+
+        auto at = [&](const char* name) { return QFile::encodeName(folder + u'/' + QLatin1String(name)); };
+        QStringList odd;
+        QVERIFY(::mkfifo(at(".stream.mdb.part").constData(), 0600) == 0);
+        QVERIFY(::mkfifo(at(".pipe.mdb.part-journal").constData(), 0600) == 0);
+        odd << QStringLiteral(".stream.mdb.part") << QStringLiteral(".pipe.mdb.part-journal");
+        const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(sock >= 0);
+        const auto closeSocket = qScopeGuard([sock] { ::close(sock); });
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray socketPath = at(".socket.mdb.part");
+        QVERIFY(size_t(socketPath.size()) < sizeof(address.sun_path));
+        std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+        QVERIFY(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0);
+        QVERIFY(::listen(sock, 1) == 0);
+        odd << QStringLiteral(".socket.mdb.part");
+        QVERIFY(::symlink(QFile::encodeName(linkedFile).constData(), at(".link.mdb.part").constData()) == 0);
+        QVERIFY(::symlink("/dev/zero", at(".zero.mdb.part").constData()) == 0);
+        QVERIFY(::symlink("/no/such/file", at(".gone.mdb.part-journal").constData()) == 0);
+        odd << QStringLiteral(".link.mdb.part") << QStringLiteral(".zero.mdb.part")
+            << QStringLiteral(".gone.mdb.part-journal");
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/.folder.mdb.part")));
+        odd << QStringLiteral(".folder.mdb.part");
+        // A device node itself can only be made with the right to (as root); a link to one is above.
+        if (::mknod(at(".null.mdb.part").constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+            odd << QStringLiteral(".null.mdb.part");
+
+        auto cleanUp = std::async(std::launch::async,
+                                  [&] { return RemoveLeftoverFiles(folder, {QStringLiteral(".*.mdb.part")}); });
+        if (cleanUp.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Free the clean-up blocked on the pipe before failing, so the test can end.
+            const int w = ::open(at(".stream.mdb.part").constData(), O_WRONLY | O_NONBLOCK);
+            cleanUp.wait();
+            if (w >= 0)
+                ::close(w);
+            QFAIL("the clean-up waited on a name it found");
+        }
+        QStringList removed = cleanUp.get();
+        removed.sort();
+        QCOMPARE(removed, leftovers);
+        for (const QString& name : odd)
+            QVERIFY2(NamePresent(folder + u'/' + name), qPrintable(name));
+        QCOMPARE(QFileInfo(linkedFile).size(), 5000);
+    }
+
+    // The moment between the last copy step and the rename: another copy of the program that
+    // starts then and cleans up the back-up folder leaves the finished copy alone.
+    void backupWholeButNotYetRenamedOutlivesAnotherCleanUp() {
+        AddBulk(m_db, 300);
+        const QString folder = m_dir.filePath(QStringLiteral("usb-stick"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        const QString target = folder + QStringLiteral("/Velmora_25691227_1000.mdb");
+        bool partThere = false;
+        QStringList removedByOther;
+        SetBackupRenameHook([&] {
+            partThere = QFile::exists(PartFileBeside(target));
+            removedByOther = CleanUpInAnotherProcess(folder);
+        });
+        const auto unhook = qScopeGuard([] { SetBackupRenameHook({}); });
+        const Outcome out = BackupDatabase(m_db, target, m_postCodes);
+        QVERIFY2(out.Ok(), qPrintable(out.description));
+        QVERIFY(partThere);
+        QCOMPARE(removedByOther, QStringList());
+        QCOMPARE(IntegrityOf(target), QStringLiteral("ok"));
+        QCOMPARE(Count(target, QStringLiteral("SELECT count(*) FROM bulk")), 300);
+        QCOMPARE(FilesIn(folder), QStringList{QFileInfo(target).fileName()});
+        // Once renamed the mark is gone with the copy's name: a killed copy's file would go.
+        WriteFile(PartFileBeside(target), QByteArray(100, 'x'));
+        QCOMPARE(CleanUpInAnotherProcess(folder), QStringList{QFileInfo(PartFileBeside(target)).fileName()});
+    }
+
     void restoreRefusesWhatIsNotABackup_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("random bytes") << QStringLiteral("random");
@@ -413,5 +534,16 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMaintenance)
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], RemoveLeftoversOption) == 0) {
+        const QStringList removed =
+            RemoveLeftoverFiles(QString::fromLocal8Bit(argv[2]), {PartFilesLike(QStringLiteral("x.mdb"))});
+        std::fputs(removed.join(u'\n').toUtf8().constData(), stdout);
+        return 0;
+    }
+    TestMaintenance test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_maintenance.moc"
