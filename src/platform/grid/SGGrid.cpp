@@ -1,5 +1,6 @@
 #include "platform/grid/SGGrid.h"
 
+#include "platform/grid/SGGridDelegate.h"
 #include "platform/grid/SGGridModel.h"
 #include "platform/grid/SGGridValues.h"
 #include "platform/grid/SGGridView.h"
@@ -93,6 +94,16 @@ SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
+    // What the clerk does in the view and in its open cell, told as the grid's own.
+    connect(m_view, &SGGridView::KeyDown, this, &SGGrid::KeyDown);
+    connect(m_view, &SGGridView::KeyPressed, this, &SGGrid::KeyPressed);
+    connect(m_view, &SGGridView::EnterPressed, this, &SGGrid::EnterPressed);
+    connect(m_view, &SGGridView::EditEnded, this, &SGGrid::EditEnded);
+    connect(m_view, &SGGridView::CurrentCellChanged, this, &SGGrid::CurrentCellChanged);
+    connect(m_view, &SGGridView::LeftRow, this, &SGGrid::LeftRow);
+    connect(m_view, &SGGridView::FocusLost, this, &SGGrid::FocusLost);
+    connect(m_view->Delegate(), &SGGridDelegate::KeyTyped, this, &SGGrid::KeyTyped);
+    connect(m_view->Delegate(), &SGGridDelegate::FocusLost, this, &SGGrid::FocusLost);
     m_model->rowHeightPx = Px(360);
     m_view->header()->setFixedHeight(Px(420));
     m_view->setColumnWidth(0, Px(600));
@@ -107,20 +118,16 @@ SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
                 return m_model->IndexOf(c, 1);
         return m_model->ColumnCount() > 0 ? m_model->IndexOf(1, 1) : QModelIndex();
     };
-    auto resync = [this] {
-        m_view->lastRow = m_model->DataRowOf(m_view->currentIndex());
-        m_view->lastCol = m_view->currentIndex().isValid() ? m_view->currentIndex().column() : 0;
-    };
     // Structural changes (a refill, a regroup, rows removed) keep the clerk's place without
     // raising the move notifications. These handlers run before the view's own, so the view's
     // moves of the current cell are already quiet.
     auto saved = std::make_shared<std::pair<int, int>>(0, 0);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this, saved] {
-        saved->first = m_view->lastRow;
-        saved->second = m_view->lastCol;
-        m_view->quiet = true;
+        saved->first = m_view->LastRow();
+        saved->second = m_view->LastColumn();
+        m_view->SetQuiet(true);
     });
-    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_view->quiet = true; });
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { m_view->SetQuiet(true); });
 
     m_view->setModel(m_model);
 
@@ -150,7 +157,7 @@ SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
         const QModelIndex idx =
             row > 0 && saved->second > 0 ? m_model->IndexOf(saved->second, row) : QModelIndex();
         m_view->SetCurrentQuiet(idx.isValid() ? idx : FirstCell());
-        m_view->quiet = false;
+        m_view->SetQuiet(false);
     });
     connect(m_model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex&, int first, int last) {
@@ -162,14 +169,14 @@ SGGrid::SGGrid(QWidget* parent) : QWidget(parent) {
                     ApplyWidth(m_view, m_model, c);
                 }
             });
-    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this, resync] {
-        m_view->quiet = false;
-        resync();
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        m_view->SetQuiet(false);
+        m_view->ResyncLastCell();
     });
-    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this, resync, FirstCell] {
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this, FirstCell] {
         if (!m_view->currentIndex().isValid())
             m_view->SetCurrentQuiet(FirstCell());
-        resync();
+        m_view->ResyncLastCell();
     });
 
     connect(m_view, &QAbstractItemView::clicked, this,
@@ -200,12 +207,11 @@ void SGGrid::keyPressEvent(QKeyEvent* event) {
     if (forwarding) {
         // Our own copy coming back: stop it here; the original goes on instead.
         unused = true;
-        m_view->propagated = nullptr;
+        m_view->ForgetPropagated();
         event->accept();
         return;
     }
-    if (event == m_view->propagated) {
-        m_view->propagated = nullptr;
+    if (m_view->TakePropagated(event)) {
         event->ignore();
         return;
     }

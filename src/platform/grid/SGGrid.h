@@ -28,6 +28,14 @@
 //   the window's Enter chain moves on and the next typed characters go to the next cell.
 // - Headings of a grouped grid: Right or "+" opens, Left or "-" closes, Enter and Space toggle;
 //   a window that gives one of these keys another job there stops it in KeyDown.
+//
+// Inside the layer
+// ----------------
+// SGGrid is the facade the windows use. Behind it SGGridModel holds the columns, rows and groups;
+// SGGridView shows them and runs the protocol above on the keys and clicks it gets; its
+// SGGridDelegate paints the cells and holds the open editor (SGHeaderView and SGScrollBar keep
+// their pictures between paints). The view and the delegate tell what happens by signals of their
+// own, which the facade relays as its signals below; nothing behind it calls back into it.
 
 #include "platform/ui/Currency.h"
 
@@ -302,9 +310,6 @@ protected:
 
 private:
     void HeadingsChanged(int first, int last);
-    friend class SGGridView;
-    friend class SGGridModel;
-    friend class SGGridDelegate;
     SGGridModel* m_model;
     SGGridView* m_view;
     bool m_forgetPlace = false;
