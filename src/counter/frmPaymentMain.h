@@ -11,15 +11,16 @@
 //
 // What other windows rely on:
 // - the postal item dialog reads and writes SGGridPost through PostalRows (cast the loaded
-//   "frmPaymentMain" to PostalRows*) and the tender reads txtTotalAmount;
+//   "frmPaymentMain" to PostalRows*), the envelope window reads it the same way, and the tender
+//   reads txtTotalAmount;
 // - the records window reads the property AddNewMode (false while a saved transaction is being
 //   corrected; CurrentPaymentPK then holds its key); the customer and goods lists read
 //   HeldCustomerPK (-1 for none) and HeldProductPKs, so they refuse to delete what is held here.
 
 #include "counter/LineHost.h"
 #include "counter/PaymentDraft.h"
-#include "counter/PostalRows.h"
 #include "shell/common/AutoCode.h"
+#include "shell/common/PostalRows.h"
 
 #include <QPointer>
 #include <QVariantList>

@@ -1,7 +1,6 @@
 #include "counter/frmPaymentPost.h"
 
 #include "counter/KeyPreview.h"
-#include "counter/PostalRows.h"
 #include "counter/UsKeyLayout.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/SGGrid.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "receipts/arEnvelopStandard.h"
 
-#include "platform/grid/SGGrid.h"
+#include "shell/common/PostalRows.h"
 
-arEnvelopStandard::arEnvelopStandard(const SGGrid* postRows) : m_rows(postRows) {
+arEnvelopStandard::arEnvelopStandard(const PostalRows* postRows) : m_rows(postRows) {
     ReportPageSetup& page = PageSetup();
     page.paper = QPageSize(QPageSize::Envelope10);
     page.orientation = QPageLayout::Landscape;
@@ -49,7 +49,8 @@ void arEnvelopStandard::DetailFormat() {
     ReportControl& sender = Ctl(QStringLiteral("txtSender"));
     name.text.clear();
     sender.text.clear();
-    const QString addressee = m_rows->CellText(AddresseeColumn, m_row);
+    const QStringList row = m_rows->Row(m_row);
+    const QString addressee = row.value(AddresseeColumn - 1);
     if (addressee.trimmed().isEmpty()) {
         Detail().height = 0; // no envelope for this row
         return;
@@ -57,5 +58,5 @@ void arEnvelopStandard::DetailFormat() {
     Detail().height = 3405;
     Ctl(QStringLiteral("lblHeadLine")).text = QStringLiteral("กรุณาส่ง");
     name.text = addressee;
-    sender.text = m_rows->CellText(SenderColumn, m_row);
+    sender.text = row.value(SenderColumn - 1);
 }

@@ -1,10 +1,10 @@
 #include "receipts/frmPrintEnvelopStandard.h"
 
-#include "platform/grid/SGGrid.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/ui/MessageBox.h"
 #include "receipts/arEnvelopStandard.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/PostalRows.h"
 
 #include <QKeyEvent>
 
@@ -19,16 +19,15 @@ frmPrintEnvelopStandard::frmPrintEnvelopStandard(QWidget* parent)
     ARViewer->SetZoom(80);
 }
 
-const SGGrid* frmPrintEnvelopStandard::PostRows() {
-    QWidget* counter = FormRegistry::Loaded(QStringLiteral("frmPaymentMain"));
-    return counter ? counter->findChild<SGGrid*>(QStringLiteral("SGGridPost")) : nullptr;
+const PostalRows* frmPrintEnvelopStandard::PostRows() {
+    return dynamic_cast<const PostalRows*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
 }
 
 void frmPrintEnvelopStandard::PrintEnvelop() {
-    const SGGrid* rows = PostRows();
+    const PostalRows* rows = PostRows();
     bool addressee = false;
     for (int r = 1; rows && r <= rows->RowCount() && !addressee; ++r)
-        addressee = !rows->CellText(arEnvelopStandard::AddresseeColumn, r).trimmed().isEmpty();
+        addressee = !rows->Row(r).value(arEnvelopStandard::AddresseeColumn - 1).trimmed().isEmpty();
     if (!addressee) {
         // Blanks alone name nobody: no empty preview.
         MessageBox::Show(QStringLiteral("ไม่มีรายชื่อผู้รับไปรษณีย์ปลายทาง."), QStringLiteral("รายงานสถานะ"),

@@ -19,7 +19,6 @@
 #include "StandIn.h"
 #include "WindowTest.h"
 
-#include "counter/PostalRows.h"
 #include "counter/RegisterCounterForms.h"
 #include "counter/frmCheckBillPayment.h"
 #include "counter/frmPaymentMain.h"
@@ -29,6 +28,7 @@
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QApplication>

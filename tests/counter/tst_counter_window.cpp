@@ -5,7 +5,6 @@
 #include "WindowTest.h"
 
 #include "counter/PaymentStore.h"
-#include "counter/PostalRows.h"
 #include "counter/RegisterCounterForms.h"
 #include "counter/frmCheckBillPayment.h"
 #include "counter/frmPaymentMain.h"
@@ -24,6 +23,7 @@
 #include "records/RegisterRecordsForms.h"
 #include "records/frmPAYMain.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QAbstractItemView>

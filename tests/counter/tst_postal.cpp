@@ -2,7 +2,6 @@
 #include "RateFixtures.h"
 #include "WindowTest.h"
 
-#include "counter/PostalRows.h"
 #include "counter/RegisterCounterForms.h"
 #include "counter/frmPaymentPost.h"
 #include "platform/db/Connection.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SendKeys.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QApplication>

@@ -7,7 +7,6 @@
 #include "WindowTest.h"
 
 #include "admin/RegisterAdminForms.h"
-#include "counter/PostalRows.h"
 #include "counter/RegisterCounterForms.h"
 #include "counter/frmCheckBillPayment.h"
 #include "counter/frmPaymentMain.h"
@@ -38,6 +37,7 @@
 #include "reports/frmJobDailyPOST.h"
 #include "reports/frmReportMain.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QApplication>

@@ -9,7 +9,6 @@
 #include "WindowTest.h"
 
 #include "platform/db/Recordset.h"
-#include "platform/grid/SGGrid.h"
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportPdf.h"
 #include "postcodes/arPostCodeList.h"
@@ -17,6 +16,7 @@
 #include "receipts/ReceiptLayout.h"
 #include "receipts/arEnvelopStandard.h"
 #include "remittance/arJobDaily.h"
+#include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QDir>
@@ -108,18 +108,30 @@ ReportDocument RunReceipt(int paper, bool long_, QStringList* expected) {
 
 // ---- the envelope ----
 
+// The counter's postal lines as the envelope reads them: one line.
+class OnePostalLine : public PostalRows {
+public:
+    explicit OnePostalLine(QStringList columns) : m_columns(std::move(columns)) {}
+    int RowCount() const override { return 1; }
+    QStringList Row(int row) const override { return row == 1 ? m_columns : QStringList(); }
+    void AppendRow(const QStringList&) override {}
+    void RewriteRow(int, const QStringList&) override {}
+    void CalFee() override {}
+
+private:
+    QStringList m_columns;
+};
+
 ReportDocument RunEnvelope(bool long_, QStringList* expected) {
-    SGGrid grid;
-    for (int c = 1; c <= 13; ++c)
-        grid.AddColumn(QStringLiteral("c%1").arg(c), QString());
-    const int row = grid.AppendRow();
-    grid.SetCellValue(arEnvelopStandard::AddresseeColumn, row,
-                      long_ ? kAddressee : QStringLiteral("นายรับ ใจดี\r\nเชียงใหม่ 50000"));
-    grid.SetCellValue(arEnvelopStandard::SenderColumn, row,
-                      long_ ? kSender : QStringLiteral("ร้านสมใจ ไปรษณีย์\r\nเชียงใหม่ 50000"));
+    QStringList columns(PostalRows::ColumnCount);
+    columns[arEnvelopStandard::AddresseeColumn - 1] =
+        long_ ? kAddressee : QStringLiteral("นายรับ ใจดี\r\nเชียงใหม่ 50000");
+    columns[arEnvelopStandard::SenderColumn - 1] =
+        long_ ? kSender : QStringLiteral("ร้านสมใจ ไปรษณีย์\r\nเชียงใหม่ 50000");
     *expected << (long_ ? QStringList{kAddressee, kSender, QStringLiteral("10240"), QStringLiteral("10110")}
                         : QStringList{QStringLiteral("50000")});
-    arEnvelopStandard layout(&grid);
+    const OnePostalLine line(columns);
+    arEnvelopStandard layout(&line);
     return layout.Run();
 }
 

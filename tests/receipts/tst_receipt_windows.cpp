@@ -2,7 +2,6 @@
 #include "PdfReadBack.h"
 #include "WindowTest.h"
 
-#include "platform/grid/SGGrid.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/system/Clock.h"
@@ -13,6 +12,7 @@
 #include "receipts/frmPrintEnvelopStandard.h"
 #include "receipts/frmPrintSlip.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QAction>
@@ -24,20 +24,29 @@
 
 namespace {
 
-// The counter as the envelope window meets it: a loaded window with the postal grid.
+// The counter as the envelope window meets it: a loaded window with its postal rows, each
+// naming an addressee (column 8) and a sender (column 9).
 QList<QPair<QString, QString>> g_postRows; // addressee, sender
-QWidget* MakeCounter() {
-    auto* w = new QWidget;
-    auto* grid = new SGGrid(w);
-    grid->setObjectName(QStringLiteral("SGGridPost"));
-    for (int c = 1; c <= 13; ++c)
-        grid->AddColumn(QStringLiteral("c%1").arg(c), QString());
-    for (const auto& r : g_postRows) {
-        const int row = grid->AppendRow();
-        grid->SetCellValue(8, row, r.first);
-        grid->SetCellValue(9, row, r.second);
+class StandInCounter : public QWidget, public PostalRows {
+public:
+    int RowCount() const override { return int(m_rows.size()); }
+    QStringList Row(int row) const override {
+        QStringList columns(PostalRows::ColumnCount);
+        if (row >= 1 && row <= RowCount()) {
+            columns[7] = m_rows[row - 1].first;
+            columns[8] = m_rows[row - 1].second;
+        }
+        return columns;
     }
-    return w;
+    void AppendRow(const QStringList&) override {}
+    void RewriteRow(int, const QStringList&) override {}
+    void CalFee() override {}
+
+private:
+    const QList<QPair<QString, QString>> m_rows = g_postRows;
+};
+QWidget* MakeCounter() {
+    return new StandInCounter;
 }
 
 template <class T> bool Closed(const QPointer<T>& w) {

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The counter's postal lines as the postal item dialog sees them: rows of the counter's
-// SGGridPost, counted from 1, each the texts of grid columns 1 to 13 (index 0 is column 1):
+// The counter's postal lines as the postal item dialog and the envelope window see them (cast
+// the loaded "frmPaymentMain" to PostalRows*): rows of the counter's SGGridPost, counted from 1,
+// each the texts of grid columns 1 to 13 (index 0 is column 1):
 //  1 PK (item number)      2 PostGroupPK    3 Description   4 Weight ("#,##0.00")
 //  5 FeePost               6 FeeCharge      7 TotalAmount   8 AddressTo    9 AddressFrom
 // 10 SpecialPK            11 PostPK        12 PostID (or "อัตโนมัติ")     13 CheckWeight ("true"/"false")
