@@ -572,8 +572,9 @@ void frmPaymentMain::SaveData() {
     SaveContext context;
     context.UserPK = CurrentUserPK;
     context.Discount = DiscountTendered;
-    context.Today = Clock::Today();
-    context.Time = Clock::Time();
+    const QDateTime now = Clock::Now();
+    context.Today = now.date();
+    context.Time = now.time();
     context.PaymentFormat = m_paymentIDFormat;
     SaveOutcome out;
     if (!Guarded([&] { out = ::SaveData(*MainConnection, Draft(), context); }))

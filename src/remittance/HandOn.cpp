@@ -29,7 +29,8 @@ QString HandOnKeyColumn(HandOnTable table) {
 }
 
 HandOnStamp HandOnStampNow() {
-    return {ThaiDate::ShortDate(Clock::Today()), ThaiDate::ShortTime(Clock::Time())};
+    const QDateTime now = Clock::Now();
+    return {ThaiDate::ShortDate(now.date()), ThaiDate::ShortTime(now.time())};
 }
 
 HandOnWrite WriteHandOn(Connection& conn, HandOnTable table, qint64 lineKey, qint64 paymentPK, bool handedOn,

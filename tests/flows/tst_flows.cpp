@@ -36,9 +36,13 @@
 #include "reports/RegisterReportsForms.h"
 #include "reports/frmJobDailyPOST.h"
 #include "reports/frmReportMain.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/ThaiDate.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
+#include "shell/login/UserLog.h"
+#include "shell/login/frmLogin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -182,8 +186,15 @@ private Q_SLOTS:
     void changedRatePricesTheNextItem();
     void rowsTheCounterHoldsAreNotDeleted();
     void transactionUnderCorrectionIsKeptThenDeleted();
+    void sessionOpenPastMidnight_data();
+    void sessionOpenPastMidnight();
 
 private:
+    // A letter sold from the records window's F3 counter, paid in cash with F9; the counter's
+    // date box at the moment it opened is returned.
+    QDate SellLetter();
+    // Ticks the handed-on box of postal item postID in the closing window.
+    void TickHandedOn(frmJobDailyClose* closing, const QString& postID);
     // Rings up the sale of the day from the records window: a letter by weight, a water bill, a
     // bank transfer and goods for customer C005, paid in cash with F8 and its receipt printed.
     void RingUpSale();
@@ -232,8 +243,8 @@ void TestFlows::init() {
         "INSERT INTO tbl_AR_Customer (CustomerPK, CustomerID, CustomerName) VALUES (5, 'C005', 'สมชาย')"));
     MainConnection->Execute(QStringLiteral("UPDATE tbl_SM_System SET PrintSize = 2, AutoPrintBill = 1"));
     CurrentUserPK = 1;
-    Clock::SetBusinessDate(kToday);
     Clock::SetFixedNow(QDateTime(kToday, QTime(10, 15)));
+    Clock::SetBusinessDate(kToday);
     m_drawer.clear();
     CashDrawer::SetRecorder([this](const QString& call) { m_drawer << call; });
     ReportPrinter::AddTestPrinter(QStringLiteral("Slip-80"), true);
@@ -689,6 +700,179 @@ void TestFlows::transactionUnderCorrectionIsKeptThenDeleted() {
     auto* report = OpenList<frmReportMain>(QStringLiteral("frmReportMain"));
     report->Execute(frmReportMain::ID_VIEW_FIRST);
     QCOMPARE(RowWith(report->Grid(), QStringLiteral("RC-6900001")), 0);
+}
+
+QDate TestFlows::SellLetter() {
+    auto* records = qobject_cast<frmPAYMain*>(FormRegistry::ShowChild(QStringLiteral("frmPAYMain")));
+    if (!records || !Activate(records))
+        return {};
+    QTest::keyClick(records->Grid()->View(), Qt::Key_F3);
+    Flush();
+    frmPaymentMain* w = Counter();
+    if (!w || !Activate(w))
+        return {};
+    Flush();
+    const QDate shown = In<DatePicker>(w, QStringLiteral("dtpDatePayment"))->date();
+    WhenModal<frmPaymentPost>([](frmPaymentPost* d) { EnterLetter(d, 1, 1, QStringLiteral("20")); });
+    TriggerCommand(w, frmPaymentMain::ID_POST);
+    Flush();
+    QString total;
+    WhenModal<frmCheckBillPayment>(
+        [&total](frmCheckBillPayment* d) { PayCash(d, QStringLiteral("10"), Qt::Key_F9, &total); });
+    if (!Activate(w))
+        return {};
+    In<QLineEdit>(w, QStringLiteral("txtTelephone"))->setFocus();
+    Key(Qt::Key_F8);
+    Flush();
+    if (Counter() || total != QStringLiteral("8.00"))
+        return {};
+    return shown;
+}
+
+void TestFlows::TickHandedOn(frmJobDailyClose* closing, const QString& postID) {
+    QVERIFY(Activate(closing));
+    closing->resize(1200, 800);
+    closing->Execute(frmJobDailyClose::ID_VIEWS + 1);
+    Flush();
+    SGGrid* g = closing->Grid();
+    const int row = RowWith(g, postID);
+    QVERIFY2(row > 0, qPrintable(postID));
+    const QRect box = g->CellRect(GridOf(1, GridUse::Closing).statusColumn, row);
+    QTest::mouseClick(g->Viewport(), Qt::LeftButton, {}, box.center());
+    Flush();
+}
+
+void TestFlows::sessionOpenPastMidnight_data() {
+    QTest::addColumn<QDateTime>("logIn"); // the machine's clock at the log-in
+    QTest::addColumn<QDate>("chosen");    // the log-in's date
+    QTest::addColumn<QString>("firstNumbers");
+    QTest::addColumn<QString>("secondNumbers");
+
+    QTest::newRow("today, past midnight") << QDateTime(QDate(2026, 12, 26), QTime(23, 57)) << QDate(2026, 12, 26)
+                                          << "RC-6900001 PS69000001" << "RC-6900002 PS69000002";
+    QTest::newRow("today, past the new year") << QDateTime(QDate(2026, 12, 31), QTime(23, 57))
+                                              << QDate(2026, 12, 31) << "RC-6900001 PS69000001"
+                                              << "RC-7000002 PS70000002";
+    QTest::newRow("two days behind, past its new year") << QDateTime(QDate(2027, 1, 2), QTime(23, 57))
+                                                        << QDate(2026, 12, 31) << "RC-6900001 PS69000001"
+                                                        << "RC-7000002 PS70000002";
+}
+
+// A counter left open overnight: the log-in, a sale and its hand-on tick before midnight, a sale,
+// its tick and the log-out after it. Every stamp is later than the one before, each sale lies on
+// its own day in every list, and the sale after a new year takes the new year's numbers.
+void TestFlows::sessionOpenPastMidnight() {
+    QFETCH(QDateTime, logIn);
+    QFETCH(QDate, chosen);
+    QFETCH(QString, firstNumbers);
+    QFETCH(QString, secondNumbers);
+    const QDate day1 = chosen;
+    const QDate day2 = chosen.addDays(1);
+    Clock::Reset();
+    Clock::SetFixedNow(logIn);
+
+    auto* login = new frmLogin;
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    login->show();
+    QVERIFY(Activate(login));
+    QTest::keyClicks(In<QLineEdit>(login, QStringLiteral("txtUserName")), QStringLiteral("admin"));
+    QTest::keyClicks(In<QLineEdit>(login, QStringLiteral("txtPassword")), QStringLiteral("admin"));
+    In<DatePicker>(login, QStringLiteral("dtpDateBegin"))->setDate(chosen);
+    In<QPushButton>(login, QStringLiteral("cmdOK"))->click();
+    Flush();
+    QVERIFY(CurrentUserPK != 0);
+    QCOMPARE(Clock::Today(), day1);
+
+    // The machine's clock runs on from 23:57 past midnight.
+    auto at = [&logIn](int h, int m) {
+        Clock::SetFixedNow(QDateTime(logIn.date().addDays(h < 12 ? 1 : 0), QTime(h, m, 30)));
+    };
+    at(23, 58);
+    QCOMPARE(SellLetter(), day1);
+    at(23, 59);
+    auto* closing = OpenList<frmJobDailyClose>(QStringLiteral("frmJobDailyClose"));
+    QVERIFY(closing);
+    TickHandedOn(closing, firstNumbers.section(u' ', 1));
+    at(0, 1);
+    QCOMPARE(Clock::Today(), day2);
+    QCOMPARE(SellLetter(), day2);
+    // The closing window opened before midnight keeps its day until it is opened again.
+    QCOMPARE(closing->DateBegin()->date(), day1);
+    FormRegistry::Unload(closing);
+    Flush();
+    at(0, 10);
+    closing = OpenList<frmJobDailyClose>(QStringLiteral("frmJobDailyClose"));
+    QVERIFY(closing);
+    QCOMPARE(closing->DateBegin()->date(), day2);
+    TickHandedOn(closing, secondNumbers.section(u' ', 1));
+    at(0, 30);
+    StampLogOut();
+    QCOMPARE(Messages(), QStringList());
+
+    const Recordset sales = MainConnection->Query(QStringLiteral(
+        "SELECT p.PaymentID || ' ' || l.PostID, p.DatePayment, p.TimePayment, l.PayReady, l.PayDate, l.PayTime "
+        "FROM tbl_SV_Payment p JOIN tbl_SV_PaymentPost l ON l.PaymentPK = p.PaymentPK ORDER BY p.PaymentPK"));
+    QCOMPARE(sales.RecordCount(), 2);
+    const QStringList numbers{firstNumbers, secondNumbers};
+    const QList<QDate> days{day1, day2};
+    const Recordset log = MainConnection->Query(QStringLiteral("SELECT * FROM tbl_SM_UserLog WHERE PK = ?"),
+                                                {CurrentLogPK});
+    auto moment = [](const QDate& d, const QString& hhmm) {
+        return QDateTime(d, QTime::fromString(hhmm, QStringLiteral("HH:mm")));
+    };
+    // The log-in is recorded by the clock as it was before the chosen date took effect.
+    const QDateTime loggedIn = moment(ThaiDate::ParseShortDate(log.Text(QStringLiteral("LogInDate"))),
+                                      log.Text(QStringLiteral("LogInTime")));
+    QCOMPARE(loggedIn, logIn);
+    QList<QDateTime> stamps;
+    if (chosen == logIn.date())
+        stamps << loggedIn;
+    for (int i = 0; i < 2; ++i) {
+        const QVariantList& r = sales.Rows().at(i);
+        QCOMPARE(r.at(0).toString(), numbers.at(i));
+        QCOMPARE(QDate::fromString(r.at(1).toString(), Qt::ISODate), days.at(i));
+        QCOMPARE(r.at(3).toInt(), 1);
+        stamps << moment(days.at(i), r.at(2).toString())
+               << moment(ThaiDate::ParseShortDate(r.at(4).toString()), r.at(5).toString());
+    }
+    stamps << moment(ThaiDate::ParseShortDate(log.Text(QStringLiteral("LogOutDate"))),
+                     log.Text(QStringLiteral("LogOutTime")));
+    QCOMPARE(stamps.first().date(), day1);
+    QCOMPARE(stamps.last(), QDateTime(day2, QTime(0, 30)));
+    for (int i = 1; i < stamps.size(); ++i)
+        QVERIFY2(stamps.at(i - 1) < stamps.at(i), qPrintable(stamps.at(i).toString(Qt::ISODate)));
+
+    // Each sale on its own day: the records, the remittance list, the closing window, the
+    // service report and the postal summary, each shown one day and then the other.
+    struct Seen {
+        QString form;
+        int view;
+        int numberPart; // 0: receipt number, 1: postal code, -1: the day's heading
+    };
+    for (const Seen& s : {Seen{QStringLiteral("frmPAYMain"), frmPAYMain::ID_VIEWS + 3, 1},
+                          Seen{QStringLiteral("frmJobDailyMain"), frmJobDailyMain::ID_VIEWS + 1, 1},
+                          Seen{QStringLiteral("frmJobDailyClose"), frmJobDailyClose::ID_VIEWS + 1, 1},
+                          Seen{QStringLiteral("frmReportMain"), frmReportMain::ID_VIEW_FIRST, 0},
+                          Seen{QStringLiteral("frmJobDailyPOST"), frmJobDailyPOST::ID_VIEW_POST, -1}}) {
+        auto* w = OpenList<ListWindow>(s.form);
+        QVERIFY2(w, qPrintable(s.form));
+        for (int i = 0; i < 2; ++i) {
+            const QByteArray what = (s.form + QStringLiteral(" day %1").arg(i + 1)).toUtf8();
+            w->DateBegin()->setDate(days.at(i));
+            w->DateEnd()->setDate(days.at(i));
+            w->Execute(s.view);
+            Flush();
+            if (s.numberPart < 0) {
+                const QString headings = w->Grid()->GroupHeadingTexts().join(u'|');
+                QVERIFY2(headings.contains(ThaiDate::FullShortDate(days.at(i))), what);
+                QVERIFY2(!headings.contains(ThaiDate::FullShortDate(days.at(1 - i))), what);
+                continue;
+            }
+            QVERIFY2(RowWith(w->Grid(), numbers.at(i).section(u' ', s.numberPart, s.numberPart)) > 0, what);
+            QVERIFY2(RowWith(w->Grid(), numbers.at(1 - i).section(u' ', s.numberPart, s.numberPart)) == 0, what);
+        }
+    }
+    QCOMPARE(Messages(), QStringList());
 }
 
 QTEST_MAIN(TestFlows)

@@ -86,8 +86,8 @@ void TestClosing::initTestCase() {
 
 void TestClosing::init() {
     ResetSeams();
-    Clock::SetBusinessDate(Day3);
     Clock::SetFixedNow(QDateTime(Day3, QTime(14, 7, 41)));
+    Clock::SetBusinessDate(Day3);
     m_dir = new QTemporaryDir;
     m_path = CreateFixtureDatabase(m_dir->path());
     MainConnection = std::make_unique<Connection>();

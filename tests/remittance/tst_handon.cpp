@@ -37,8 +37,8 @@ private:
 
 void TestHandOn::init() {
     Clock::Reset();
-    Clock::SetBusinessDate(Day3);
     Clock::SetFixedNow(QDateTime(QDate(2026, 12, 27), QTime(14, 7, 41)));
+    Clock::SetBusinessDate(Day3);
     m_dir = new QTemporaryDir;
     m_path = CreateFixtureDatabase(m_dir->path());
     m_conn = std::make_unique<Connection>();

@@ -19,7 +19,9 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void businessDateKeepsRealTimeOfDay();
+    void businessDateRunsWithTheClock_data();
+    void businessDateRunsWithTheClock();
+    void invalidBusinessDateDropsTheOffset();
     void registryStoreRoundTrip_data();
     void registryStoreRoundTrip();
     void registryStoreWritesOnlyTheRedirectedFile();
@@ -65,19 +67,62 @@ void TestSystem::cleanup() {
     m_dir = nullptr;
 }
 
-void TestSystem::businessDateKeepsRealTimeOfDay() {
+void TestSystem::businessDateRunsWithTheClock_data() {
+    QTest::addColumn<QDateTime>("machineAtLogIn");
+    QTest::addColumn<QDate>("chosen");
+    QTest::addColumn<QDateTime>("machineLater");
+    QTest::addColumn<QDateTime>("programLater");
+
+    const QDateTime lateEvening(QDate(2026, 12, 26), QTime(23, 58));
+    QTest::newRow("today chosen: no offset, past midnight")
+        << lateEvening << lateEvening.date() << QDateTime(QDate(2026, 12, 27), QTime(0, 0, 1))
+        << QDateTime(QDate(2026, 12, 27), QTime(0, 0, 1));
+    QTest::newRow("today chosen: past new year")
+        << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << QDate(2026, 12, 31)
+        << QDateTime(QDate(2027, 1, 1), QTime(0, 0)) << QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+    QTest::newRow("a past day stays as many days behind")
+        << lateEvening << QDate(2026, 12, 24) << QDateTime(QDate(2026, 12, 27), QTime(0, 30))
+        << QDateTime(QDate(2026, 12, 25), QTime(0, 30));
+    QTest::newRow("a day ahead crosses the year a day early")
+        << QDateTime(QDate(2026, 12, 30), QTime(23, 58)) << QDate(2026, 12, 31)
+        << QDateTime(QDate(2026, 12, 31), QTime(0, 1)) << QDateTime(QDate(2027, 1, 1), QTime(0, 1));
+    QTest::newRow("behind across the machine's new year")
+        << QDateTime(QDate(2026, 12, 31), QTime(23, 0)) << QDate(2026, 12, 30)
+        << QDateTime(QDate(2027, 1, 1), QTime(0, 5)) << QDateTime(QDate(2026, 12, 31), QTime(0, 5));
+    QTest::newRow("offset counts calendar days, not month lengths")
+        << QDateTime(QDate(2028, 3, 1), QTime(8, 0)) << QDate(2028, 2, 28)
+        << QDateTime(QDate(2028, 3, 2), QTime(8, 0)) << QDateTime(QDate(2028, 2, 29), QTime(8, 0));
+}
+
+// Whatever the chosen day, the program's clock is the machine's moved by whole days: it keeps
+// the machine's time of day and runs on with it past midnight and into a new year.
+void TestSystem::businessDateRunsWithTheClock() {
+    QFETCH(QDateTime, machineAtLogIn);
+    QFETCH(QDate, chosen);
+    QFETCH(QDateTime, machineLater);
+    QFETCH(QDateTime, programLater);
+
+    Clock::SetFixedNow(machineAtLogIn);
+    Clock::SetBusinessDate(chosen);
+    QCOMPARE(Clock::Now(), QDateTime(chosen, machineAtLogIn.time()));
+    QCOMPARE(Clock::OffsetDays(), machineAtLogIn.date().daysTo(chosen));
+
+    Clock::SetFixedNow(machineLater);
+    QCOMPARE(Clock::Now(), programLater);
+    QCOMPARE(Clock::Today(), programLater.date());
+    QCOMPARE(Clock::Time(), machineLater.time());
+    QVERIFY(Clock::Now() > QDateTime(chosen, machineAtLogIn.time()));
+}
+
+void TestSystem::invalidBusinessDateDropsTheOffset() {
     const QDateTime machine(QDate(2019, 3, 5), QTime(23, 59, 30));
     Clock::SetFixedNow(machine);
-    QCOMPARE(Clock::Today(), machine.date());
-
     Clock::SetBusinessDate(QDate(2019, 2, 28));
     QCOMPARE(Clock::Today(), QDate(2019, 2, 28));
-    QCOMPARE(Clock::Now(), QDateTime(QDate(2019, 2, 28), QTime(23, 59, 30)));
-    QCOMPARE(Clock::Time(), QTime(23, 59, 30));
 
     // An invalid choice falls back to the machine's date rather than an empty one.
     Clock::SetBusinessDate(QDate());
-    QCOMPARE(Clock::Today(), machine.date());
+    QCOMPARE(Clock::OffsetDays(), qint64(0));
     QCOMPARE(Clock::Now(), machine);
 }
 

@@ -1,7 +1,7 @@
 #include "platform/system/Clock.h"
 
 namespace {
-QDate g_businessDate;
+qint64 g_offsetDays = 0;
 QDateTime g_fixedNow;
 
 QDateTime MachineNow() {
@@ -9,31 +9,24 @@ QDateTime MachineNow() {
 }
 } // namespace
 
-QDate Clock::Today() {
-    return g_businessDate.isValid() ? g_businessDate : MachineNow().date();
+QDateTime Clock::Now() {
+    return MachineNow().addDays(g_offsetDays);
 }
 
-QDateTime Clock::Now() {
-    const QDateTime now = MachineNow();
-    if (!g_businessDate.isValid())
-        return now;
-    return QDateTime(g_businessDate, now.time());
+QDate Clock::Today() {
+    return Now().date();
 }
 
 QTime Clock::Time() {
-    return MachineNow().time();
+    return Now().time();
 }
 
 void Clock::SetBusinessDate(const QDate& date) {
-    g_businessDate = date.isValid() ? date : QDate();
+    g_offsetDays = date.isValid() ? MachineNow().date().daysTo(date) : 0;
 }
 
-QDate Clock::BusinessDate() {
-    return g_businessDate;
-}
-
-bool Clock::HasBusinessDate() {
-    return g_businessDate.isValid();
+qint64 Clock::OffsetDays() {
+    return g_offsetDays;
 }
 
 void Clock::SetFixedNow(const QDateTime& now) {
@@ -41,6 +34,6 @@ void Clock::SetFixedNow(const QDateTime& now) {
 }
 
 void Clock::Reset() {
-    g_businessDate = QDate();
+    g_offsetDays = 0;
     g_fixedNow = QDateTime();
 }

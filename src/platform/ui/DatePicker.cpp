@@ -1,5 +1,6 @@
 #include "platform/ui/DatePicker.h"
 
+#include "platform/system/Clock.h"
 #include "platform/ui/ThaiDate.h"
 
 #include <QCalendarWidget>
@@ -52,7 +53,7 @@ DatePicker::DatePicker(QWidget* parent) : QDateEdit(parent) {
     setDateRange(QDate(1900, 1, 1), QDate(9999 - ThaiDate::EraOffset, 12, 31));
     setDisplayFormat(Format);
     setCalendarPopup(true);
-    setDate(QDate::currentDate());
+    setDate(Clock::Today());
     if (QCalendarWidget* calendar = calendarWidget()) {
         calendar->setGridVisible(true);
         // Thai month and day names whatever the machine's locale.

@@ -4,7 +4,7 @@
 
 // A date box that shows and accepts Buddhist-era years: the clerk sees and types "26/12/2569",
 // date() is 2026-12-26. It has a calendar popup. Enter is left to the window (which moves the
-// focus on), the picker does not act on it.
+// focus on), the picker does not act on it. A new box shows the program's today (Clock).
 class DatePicker : public QDateEdit {
     Q_OBJECT
 public:

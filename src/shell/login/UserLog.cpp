@@ -25,9 +25,10 @@ bool UserLogRowExists() {
 }
 
 void StampLogOut() {
-    // The clock is read once for the date and once for the time.
-    const QString date = ThaiDate::ShortDate(Clock::Today());
-    const QString time = ThaiDate::ShortTime(Clock::Time());
+    // One reading gives both, so a log-out at midnight is not stamped with the day before.
+    const QDateTime now = Clock::Now();
+    const QString date = ThaiDate::ShortDate(now.date());
+    const QString time = ThaiDate::ShortTime(now.time());
     Db().Update(QStringLiteral("tbl_SM_UserLog"), QStringLiteral("PK"), CurrentLogPK,
                 {{QStringLiteral("LogOutDate"), date}, {QStringLiteral("LogOutTime"), time}});
 }
