@@ -27,6 +27,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -76,6 +78,7 @@ private Q_SLOTS:
     void failedFillShowsItsBox_data();
     void failedFillShowsItsBox();
     void failedServiceListShowsInformationBox();
+    void childOpenedOverMaximisedOnesComesMaximised();
 
 private:
     QTemporaryDir m_dir;
@@ -241,6 +244,50 @@ void TestScreens::failedServiceListShowsInformationBox() {
     QVERIFY2(box.text.startsWith(QStringLiteral("Error : ")), qPrintable(box.text));
     QCOMPARE(box.title, QStringLiteral("รายงานความผิดพลาด"));
     QCOMPARE(box.icon, MsgIcon::Information);
+}
+
+// Five list windows open and maximised, the rate list opened from the menu comes up filling the
+// work area, and every window behind it comes forward maximised again, by the menu or the tab
+// bar's window list alike. (The work area keeps one window maximised at a time: the one in front.)
+void TestScreens::childOpenedOverMaximisedOnesComesMaximised() {
+    frmMain main;
+    main.resize(1024, 768);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QMdiArea* mdi = main.MdiArea();
+    auto front = [mdi]() -> QString {
+        QMdiSubWindow* s = mdi->activeSubWindow();
+        if (!s)
+            return QStringLiteral("none");
+        QString state = s->widget()->objectName();
+        if (!s->isMaximized() || s->geometry() != mdi->viewport()->rect())
+            state += QStringLiteral(" not maximised");
+        if (mdi->subWindowList(QMdiArea::StackingOrder).constLast() != s)
+            state += QStringLiteral(" behind another");
+        return state;
+    };
+    const QStringList opened = {QStringLiteral("frmPAYMain"), QStringLiteral("frmJobDailyMain"),
+                                QStringLiteral("frmJobDailyPOST"), QStringLiteral("frmJobDailyClose"),
+                                QStringLiteral("frmReportMain")};
+    for (const QString& name : opened) {
+        FormRegistry::ShowChild(name);
+        QApplication::processEvents();
+        QCOMPARE(front(), name);
+    }
+    main.Execute(803);
+    QApplication::processEvents();
+    QCOMPARE(front(), QStringLiteral("frmPostOfficeMain"));
+    for (const QString& name : opened) {
+        FormRegistry::ShowChild(name);
+        QApplication::processEvents();
+        QCOMPARE(front(), name);
+    }
+    for (QMdiSubWindow* s : mdi->subWindowList()) {
+        mdi->setActiveSubWindow(s);
+        QApplication::processEvents();
+        QCOMPARE(front(), s->widget()->objectName());
+    }
+    CloseAllForms();
 }
 
 QTEST_MAIN(TestScreens)

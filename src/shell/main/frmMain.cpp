@@ -103,6 +103,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     SetCaption();
 
     FormRegistry::SetChildHost([this](QWidget* w) { HostChild(w); });
+    // Every child window comes forward maximised, however it comes forward (a command, the
+    // window closed in front of it), so the ones behind it come forward maximised in their turn.
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMain::Maximise);
 
 #ifndef QT_NO_SESSIONMANAGER
     // The desktop session ending is one more attempt to close the window: the exit question decides.
@@ -279,11 +282,13 @@ void frmMain::HostChild(QWidget* w) {
         if (s->widget() == w)
             sub = s;
     if (!sub) {
-        // A window that sized itself keeps that size inside its frame.
+        // A window that sized itself keeps that size inside its frame, as its restored size.
         const bool sized = w->testAttribute(Qt::WA_Resized);
         const QSize wanted = w->size();
         sub = m_mdi->addSubWindow(w);
-        if (sized) {
+        // Put in over a maximised window it may come maximised at once: a resize then would
+        // leave it marked maximised at its small size.
+        if (sized && !sub->isMaximized()) {
             sub->adjustSize();
             const QSize frame = sub->size() - w->size();
             sub->resize(wanted + frame);
@@ -300,6 +305,18 @@ void frmMain::HostChild(QWidget* w) {
         sub->show();
     sub->raise();
     m_mdi->setActiveSubWindow(sub);
+    Maximise(sub);
+}
+
+void frmMain::Maximise(QMdiSubWindow* sub) {
+    if (!sub || !sub->widget() || sub->isMinimized())
+        return;
+    if (sub->isMaximized() && sub->geometry() == m_mdi->viewport()->rect())
+        return;
+    // Marked maximised at another size (resized behind the work area's back): set again.
+    if (sub->isMaximized())
+        sub->showNormal();
+    sub->showMaximized();
 }
 
 void frmMain::ShowCounterOrRecords() {

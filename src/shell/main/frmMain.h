@@ -1,6 +1,7 @@
 #pragma once
 
-// The main window: runs the start-up, hosts every list window as an MDI child, routes the
+// The main window: runs the start-up, hosts every list window as an MDI child (each one comes
+// forward maximised, and so does each one behind it when it comes forward again), routes the
 // commands of its menu bar and tab bar by id, and ends the program after a confirmed exit.
 
 #include <QMainWindow>
@@ -43,6 +44,7 @@ private:
     void BuildCommandBars();
     void SetCaption();
     void HostChild(QWidget* w);
+    void Maximise(QMdiSubWindow* sub);
     void ShowCounterOrRecords();
     bool AskCloseAllForms();
     void ShowHelp();
