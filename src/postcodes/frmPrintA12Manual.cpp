@@ -133,7 +133,7 @@ frmPrintA12Manual::frmPrintA12Manual(QWidget* parent) : QWidget(parent) {
                        static_cast<QWidget*>(txtFirstLabel)})
         w->installEventFilter(this);
 
-    ListWindow::Guarded([this] {
+    Guarded([this] {
         // Every province but the placeholder, in key order.
         DetailDialog::FillChoiceList(cmbProvince, QStringLiteral("SELECT ProvincePK, ProvinceName FROM tbl_SM_Province "
                                                                  "WHERE ProvincePK <> 0 ORDER BY ProvincePK"));

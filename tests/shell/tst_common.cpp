@@ -3,6 +3,7 @@
 #include "LockHolder.h"
 #include "WindowTest.h"
 
+#include "shell/common/Guarded.h"
 #include "shell/common/INIread.h"
 #include "shell/common/INIwrite.h"
 #include "shell/common/frmStatus.h"
@@ -548,6 +549,44 @@ private slots:
         QCOMPARE(MessageBox::Records().first().text, expected);
         QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานความผิดพลาด"));
         QCOMPARE(MessageBox::Records().first().icon, MsgIcon::Critical);
+    }
+
+    // The commands' one net: a failure shows the standard box, with the icon the place names,
+    // and the step goes no further than where it threw.
+    void guardShowsTheStandardBox_data() {
+        QTest::addColumn<int>("thrown"); // 0 nothing, 1 a database error, 2 another exception
+        QTest::addColumn<MsgIcon>("icon");
+        QTest::addColumn<QString>("expected"); // "" for no box
+        QTest::newRow("runs through") << 0 << MsgIcon::Critical << "";
+        QTest::newRow("database error") << 1 << MsgIcon::Critical << "Error : 3021\nNo current record.";
+        QTest::newRow("other error") << 2 << MsgIcon::Critical << "Error : 0\nout of range";
+        QTest::newRow("icon of the place") << 1 << MsgIcon::Information << "Error : 3021\nNo current record.";
+    }
+    void guardShowsTheStandardBox() {
+        QFETCH(int, thrown);
+        QFETCH(MsgIcon, icon);
+        QFETCH(QString, expected);
+        bool finished = false;
+        const bool ran = Guarded(
+            [&] {
+                if (thrown == 1)
+                    throw DbError(3021, QStringLiteral("No current record."));
+                if (thrown == 2)
+                    throw std::out_of_range("out of range");
+                finished = true;
+            },
+            icon);
+        QCOMPARE(ran, thrown == 0);
+        QCOMPARE(finished, thrown == 0);
+        QCOMPARE(m_endCount, 0);
+        if (expected.isEmpty()) {
+            QVERIFY(MessageBox::Records().isEmpty());
+            return;
+        }
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QCOMPARE(MessageBox::Records().first().text, expected);
+        QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานความผิดพลาด"));
+        QCOMPARE(MessageBox::Records().first().icon, icon);
     }
 
     void thaiMonthName_data() {

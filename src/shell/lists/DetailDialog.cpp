@@ -3,6 +3,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/ThaiDate.h"
 #include "platform/ui/Twips.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
 
@@ -37,10 +38,6 @@ bool IsEnterKey(const QKeyEvent* e) {
     return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
 }
 
-QString ErrorText(const std::exception& e) {
-    return QString::fromLocal8Bit(e.what());
-}
-
 } // namespace
 
 QString TrimSpaces(const QString& text) {
@@ -66,7 +63,7 @@ void DetailDialog::Load(LoadMode mode) {
     WatchControls();
     if (!m_designTwips.isEmpty())
         setFixedSize(TwipsSize(m_designTwips.width(), m_designTwips.height()).expandedTo(sizeHint()));
-    try {
+    const bool loaded = Guarded([this] {
         SetupScreen();
         FillChoiceLists();
         if (m_addMode) {
@@ -78,13 +75,9 @@ void DetailDialog::Load(LoadMode mode) {
                 m_loadFailed = true;
             }
         }
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
+    });
+    if (!loaded)
         m_loadFailed = true;
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, ErrorText(e));
-        m_loadFailed = true;
-    }
 }
 
 int DetailDialog::exec() {
@@ -124,7 +117,8 @@ Connection* DetailDialog::SaveConnection() const {
 void DetailDialog::cmdSave_Click() {
     if (m_loadFailed)
         return;
-    try {
+    bool saved = false;
+    Guarded([this, &saved] {
         if (!CheckData())
             return;
         Connection* target = SaveConnection();
@@ -142,13 +136,10 @@ void DetailDialog::cmdSave_Click() {
             m_rowKey = keyBefore;
             throw;
         }
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
+        saved = true;
+    });
+    if (!saved)
         return;
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, ErrorText(e));
-        return;
-    }
     ShowWaitWindow(this);
     m_addMode = false;
     MarkDataSaved();

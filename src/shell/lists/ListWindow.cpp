@@ -156,18 +156,6 @@ ListWindow::ListWindow(const QString& objectName, const QString& caption, QWidge
 
 ListWindow::~ListWindow() = default;
 
-bool ListWindow::Guarded(const std::function<void()>& f) {
-    try {
-        f();
-        return true;
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
-
 void ListWindow::Setup(const ListSetup& s) {
     m_views = s.views;
     m_connection = s.connection;
@@ -667,7 +655,7 @@ Connection& ListWindow::DataConnection() const {
 }
 
 bool ListWindow::DeleteInTransaction(const QList<ListQuery>& statements) {
-    try {
+    const bool deleted = Guarded([&] {
         Connection& conn = DataConnection();
         Transaction tx(conn);
         for (const ListQuery& q : statements) {
@@ -675,10 +663,9 @@ bool ListWindow::DeleteInTransaction(const QList<ListQuery>& statements) {
             conn.Execute(SharedSQL2, q.params);
         }
         tx.Commit();
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
+    });
+    if (!deleted)
         return false;
-    }
     // Like a save: every list loaded before the delete reloads when it is next activated.
     ++DataSavedCount;
     return true;

@@ -35,7 +35,8 @@
 //   the current view (the first view when none was chosen yet).
 // - Commands all go through Execute(id): it catches DbError and std::exception and shows the
 //   standard error box, so OnCommand and everything it calls simply throw. Wrap a slot of your
-//   own (a button, a grid signal) in Guarded([&] { ... }) for the same net.
+//   own (a button, a grid signal) in Guarded([&] { ... }) (shell/common/Guarded.h) for the same
+//   net.
 // - Delete with DeleteInTransaction({statements}): all or nothing, other lists reload after it.
 // - Keys: s.keys maps a key to a command id; one key press runs its command once, whatever
 //   control has the focus. Keys not in the table go on to the controls untouched.
@@ -50,6 +51,7 @@
 #include "platform/db/StoredRow.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/ui/CommandBars.h"
+#include "shell/common/Guarded.h"
 #include "shell/lists/ListCells.h"
 #include "shell/lists/ListFilter.h"
 
@@ -217,10 +219,6 @@ public:
     // What the window does each time it becomes the active child window: come to the front,
     // maximise, and reload when a save happened since the list was loaded (unless switched off).
     void OnActivated();
-
-    // Runs f, showing the standard error box for a DbError or any std::exception it throws.
-    // Returns false when it threw.
-    static bool Guarded(const std::function<void()>& f);
 
 public slots:
     // Runs a command of the tool bar, a pop-up or a key: the window's own (OnCommand) first,

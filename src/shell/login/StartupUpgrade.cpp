@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ThaiDate.h"
 #include "shell/login/frmStatusUpdate.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/gOpenDB.h"
 #include "shell/common/modPublicVar.h"
 
@@ -274,14 +275,8 @@ void UpgradeDatabase(QWidget* parent) {
 }
 
 void RunStartupUpgrade(QWidget* parent) {
-    try {
-        UpgradeDatabase(parent);
+    if (Guarded([parent] { UpgradeDatabase(parent); }))
         return;
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-    }
     CloseDataBase();
     EndProgram(1);
 }

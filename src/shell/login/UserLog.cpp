@@ -5,6 +5,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ThaiDate.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/Guarded.h"
 #include "shell/login/frmLogin.h"
 #include "shell/common/gHelpers.h"
 #include "shell/common/gOpenDB.h"
@@ -46,16 +47,17 @@ bool LogOut(QWidget* mainWindow) {
                                             "เลือก [Cancel] เมื่อต้องการยกเลิก."),
                              QStringLiteral("ยืนยันการออกจากระบบ")))
         return true;
-    try {
-        if (!UserLogRowExists()) {
-            MessageBox::Warning(QStringLiteral("ไม่พบข้อมูลในการบันทึกการใช้งานของผู้ใช้ - User Logging."));
-            return true;
-        }
-        StampLogOut();
-    } catch (const DbError& e) {
-        // A database that fails here cannot serve the next log-in either.
-        MessageBox::Error(e);
+    bool noLogRow = false;
+    // A database that fails here cannot serve the next log-in either.
+    if (!Guarded([&noLogRow] {
+            noLogRow = !UserLogRowExists();
+            if (!noLogRow)
+                StampLogOut();
+        }))
         return false;
+    if (noLogRow) {
+        MessageBox::Warning(QStringLiteral("ไม่พบข้อมูลในการบันทึกการใช้งานของผู้ใช้ - User Logging."));
+        return true;
     }
     CurrentUserName.clear();
     CurrentUserPK = 0;
@@ -63,11 +65,7 @@ bool LogOut(QWidget* mainWindow) {
 
     ShowLoginDialog(mainWindow);
     if (ProgramEnding) {
-        try {
-            SaveUserInfo();
-        } catch (const DbError& e) {
-            MessageBox::Error(e);
-        }
+        Guarded([] { SaveUserInfo(); });
         return false;
     }
     return true;

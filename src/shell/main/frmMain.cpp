@@ -1,6 +1,7 @@
 #include "shell/main/frmMain.h"
 
 #include "shell/common/FormRegistry.h"
+#include "shell/common/Guarded.h"
 #include "shell/main/HTMLHelp.h"
 #include "shell/common/INIread.h"
 #include "shell/login/StartupUpgrade.h"
@@ -240,7 +241,7 @@ void frmMain::StartUp() {
     if (!MainConnection || !MainConnection->IsOpen())
         return;
 
-    try {
+    const bool started = Guarded([this] {
         show();
         SetCaption();
 
@@ -267,13 +268,9 @@ void frmMain::StartUp() {
 
         FormRegistry::ShowChild(QStringLiteral("frmPAYMain"));
         showMaximized();
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
+    });
+    if (!started)
         EndProgram(1);
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-        EndProgram(1);
-    }
 }
 
 void frmMain::HostChild(QWidget* w) {
