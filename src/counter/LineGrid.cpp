@@ -1,7 +1,6 @@
 #include "counter/LineGrid.h"
 
 #include "platform/grid/SGGrid.h"
-#include "platform/ui/MessageBox.h"
 
 #include <utility>
 
@@ -183,12 +182,4 @@ void LineGrid::MoveTo(int col, bool open) {
 
 bool LineGrid::HasGridRow() const {
     return m_gridRow >= 1 && m_gridRow <= m_grid->RowCount();
-}
-
-void LineGrid::ShowError(const DbError& e) {
-    MessageBox::Error(e);
-}
-
-void LineGrid::ShowError(const std::exception& e) {
-    MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
 }

@@ -36,13 +36,13 @@
 //   a choice the line has already gone on from, so a line never moves twice;
 // - the moves of a line's Enter chain go through MoveTo, at once rather than by queued keys:
 //   keys the clerk typed ahead of the program land in the cell the chain opened.
-// Every handler runs in Guarded: a failing query shows the standard error box and that step
-// does nothing more.
+// Every handler runs in Guarded (shell/common/Guarded.h): a failing query shows the standard
+// error box and that step does nothing more.
 
 #include "counter/LineHost.h"
 #include "counter/PaymentDraft.h"
-#include "platform/db/DbError.h"
 #include "rates/RateCore.h"
+#include "shell/common/Guarded.h"
 
 #include <QObject>
 #include <functional>
@@ -83,20 +83,6 @@ public:
 
     // Commits an open edit: its EditEnded recomputes the line.
     void EndEdit();
-
-    // Runs one step; a failing query shows the standard error box and the step does nothing
-    // more. Returns whether the step ran through.
-    template <class F> static bool Guarded(F&& step) {
-        try {
-            step();
-            return true;
-        } catch (const DbError& e) {
-            ShowError(e);
-        } catch (const std::exception& e) {
-            ShowError(e);
-        }
-        return false;
-    }
 
 protected:
     struct Column {
@@ -141,9 +127,6 @@ protected:
     LineHost& Host() const { return m_host; }
 
 private:
-    static void ShowError(const DbError& e);
-    static void ShowError(const std::exception& e);
-
     SGGrid* m_grid;
     LineHost& m_host;
     int m_gridRow = 0;

@@ -17,6 +17,7 @@
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
 
@@ -54,10 +55,6 @@ QFont Tahoma(qreal points, bool bold = false) {
     if (bold)
         f.setBold(true);
     return f;
-}
-
-template <class F> bool Guarded(F&& step) {
-    return LineGrid::Guarded(std::forward<F>(step));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
 
@@ -48,14 +49,6 @@ QFont Tahoma(qreal points, bool bold = false) {
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
-}
-
-void ShowError(const DbError& e, MsgIcon icon = MsgIcon::Critical) {
-    MessageBox::Error(e, icon);
-}
-
-void ShowError(const std::exception& e, MsgIcon icon = MsgIcon::Critical) {
-    MessageBox::Error(0, QString::fromLocal8Bit(e.what()), icon);
 }
 
 // The whole number at the start of a text (blanks skipped), as a weight box is read for the band
@@ -107,7 +100,7 @@ frmPaymentPost::frmPaymentPost(QWidget* parent) : QDialog(parent) {
     m_itemPaymentPK = CurrentPaymentPK;
     SetupSGGRidPost();
     RecordToSGGRidPost(false);
-    try {
+    Guarded([this] {
         if (m_itemAddNewMode) {
             SetupNewPostPK();
             chkAutoCode->setEnabled(true);
@@ -115,11 +108,7 @@ frmPaymentPost::frmPaymentPost(QWidget* parent) : QDialog(parent) {
         } else if (PostalRows* rows = Rows()) {
             LoadEditRow(rows);
         }
-    } catch (const DbError& e) {
-        ShowError(e);
-    } catch (const std::exception& e) {
-        ShowError(e);
-    }
+    });
     txtPostID->setFocus(Qt::OtherFocusReason);
 }
 
@@ -370,15 +359,13 @@ void frmPaymentPost::SetupSGGRidPost() {
 
 void frmPaymentPost::RecordToSGGRidPost(bool /*search*/) {
     QVector<QVector<QVariant>> rows;
-    try {
-        for (const RateCore::ServicePair& p : RateCore::ServicePairs(*MainConnection))
-            rows.append({p.postGroupPK, p.postSpecialPK, p.postGroupName, p.postSpecialName});
-    } catch (const DbError& e) {
-        // The service list's own box: the information icon.
-        ShowError(e, MsgIcon::Information);
-    } catch (const std::exception& e) {
-        ShowError(e, MsgIcon::Information);
-    }
+    // The service list's own box: the information icon.
+    Guarded(
+        [&rows] {
+            for (const RateCore::ServicePair& p : RateCore::ServicePairs(*MainConnection))
+                rows.append({p.postGroupPK, p.postSpecialPK, p.postGroupName, p.postSpecialName});
+        },
+        MsgIcon::Information);
     SGGridPost->SetRows(rows);
     // One heading line per postal group; the clerk opens a group to see its services.
     SGGridPost->SetGroupBy({3});
@@ -434,16 +421,11 @@ void frmPaymentPost::CalFee() {
         return;
     }
     RateCore::PostalPrice price;
-    try {
-        price = RateCore::PricePostalLine(*MainConnection, m_itemGroupFK, m_itemSpecialFK, m_specialHasFee,
-                                          number);
-    } catch (const DbError& e) {
-        ShowError(e);
+    if (!Guarded([&] {
+            price = RateCore::PricePostalLine(*MainConnection, m_itemGroupFK, m_itemSpecialFK,
+                                              m_specialHasFee, number);
+        }))
         return;
-    } catch (const std::exception& e) {
-        ShowError(e);
-        return;
-    }
     if (!price.priced) {
         MessageBox::Show(kNoBand, kErrorTitle, MsgIcon::Warning);
         ClearScreen();
@@ -490,15 +472,8 @@ void frmPaymentPost::ChooseService() {
         return;
     const int special = SGGridPost->CellText(2, row).trimmed().toInt();
     std::optional<RateCore::ServicePair> pair;
-    try {
-        pair = RateCore::FindServicePair(*MainConnection, group, special);
-    } catch (const DbError& e) {
-        ShowError(e);
+    if (!Guarded([&] { pair = RateCore::FindServicePair(*MainConnection, group, special); }))
         return;
-    } catch (const std::exception& e) {
-        ShowError(e);
-        return;
-    }
     // Removed since the list was filled: nothing is chosen and the dialog stays as it was.
     if (!pair)
         return;
@@ -661,7 +636,7 @@ bool frmPaymentPost::CheckEntries() {
 }
 
 void frmPaymentPost::cmdAdd_Click() {
-    try {
+    Guarded([this] {
         if (!CheckEntries())
             return;
         CalFee();
@@ -706,11 +681,7 @@ void frmPaymentPost::cmdAdd_Click() {
         if (RateCore::FollowsWithCompanion(m_itemGroupFK))
             CompanionPreset();
         txtPostID->setFocus(Qt::OtherFocusReason);
-    } catch (const DbError& e) {
-        ShowError(e);
-    } catch (const std::exception& e) {
-        ShowError(e);
-    }
+    });
 }
 
 void frmPaymentPost::CompanionPreset() {
