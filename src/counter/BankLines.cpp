@@ -102,7 +102,6 @@ void BankLines::UpdateRowDataBank() {
 }
 
 void BankLines::OnKeyTyped(int col, short* code) {
-    const QString text = Grid()->EditorText();
     if (*code == 13) {
         // The amount and the fee end the line's chain.
         EnterTo(code, col < BankCol::PayBank ? col + 1 : 0);
@@ -119,10 +118,10 @@ void BankLines::OnKeyTyped(int col, short* code) {
         DigitKeyOnly(*code);
         break;
     case BankCol::PayBank:
-        DecimalTextKeyOnly(*code, text);
+        DecimalTextKeyOnly(*code, Grid()->EditorText());
         break;
     case BankCol::FeeCharge:
-        if (text.size() >= 3)
+        if (!Grid()->EditorHasRoom(3))
             *code = 0;
         else
             DigitKeyOnly(*code);

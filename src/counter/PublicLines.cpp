@@ -97,7 +97,6 @@ void PublicLines::UpdateRowDataPublic() {
 }
 
 void PublicLines::OnKeyTyped(int col, short* code) {
-    const QString text = Grid()->EditorText();
     if (*code == 13) {
         EnterTo(code, col == BillCol::PayPublic ? 0 : col + 1);
         return;
@@ -109,20 +108,20 @@ void PublicLines::OnKeyTyped(int col, short* code) {
         *code = 0;
         break;
     case BillCol::PublicNumber:
-        if (text.size() >= 50)
+        if (!Grid()->EditorHasRoom(50))
             *code = 0;
         else
             DigitKeyOnly(*code);
         break;
     case BillCol::PublicOwner:
-        if (text.size() >= 90)
+        if (!Grid()->EditorHasRoom(90))
             *code = 0;
         break;
     case BillCol::PayPublic:
-        if (text.size() >= 9)
+        if (!Grid()->EditorHasRoom(9))
             *code = 0;
         else
-            DecimalTextKeyOnly(*code, text);
+            DecimalTextKeyOnly(*code, Grid()->EditorText());
         break;
     default:
         break;

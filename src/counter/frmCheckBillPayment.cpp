@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
 const QString kOutstanding = QStringLiteral("ไม่สามารถบันทึกรายการได้ เนื่องจากยังมียอดค้างชำระอยู่.");
@@ -185,15 +187,20 @@ void frmCheckBillPayment::CalPayment() {
 void frmCheckBillPayment::RewriteCash() {
     // The plain number the box holds: leading zeros go and an empty box shows 0.
     QString text = txtTotalCash->text();
+    const int cursor = txtTotalCash->cursorPosition();
     int zeros = 0;
     while (zeros < text.size() - 1 && text[zeros] == QLatin1Char('0'))
         ++zeros;
     text.remove(0, zeros);
-    if (text.isEmpty())
+    const bool emptied = text.isEmpty();
+    if (emptied)
         text = QStringLiteral("0");
-    if (text != txtTotalCash->text())
-        txtTotalCash->setText(text);
-    txtTotalCash->setCursorPosition(int(text.size()));
+    if (text == txtTotalCash->text())
+        return;
+    txtTotalCash->setText(text);
+    // The caret stays after what was typed (a paste into the middle goes on in its place); an
+    // emptied box has it after its 0, so the next digit replaces the 0.
+    txtTotalCash->setCursorPosition(emptied ? 1 : std::max(0, cursor - zeros));
 }
 
 void frmCheckBillPayment::showEvent(QShowEvent* e) {

@@ -135,9 +135,9 @@ void RateListWindow::OnKeyTyped(int row, int, short* code) {
         m_editorEnter = true;
         return;
     }
-    const QString text = Grid()->EditorText();
-    DecimalTextKeyOnly(*code, text);
-    if (m_edit.capTakesBack && text.size() >= m_edit.cap)
+    DecimalTextKeyOnly(*code, Grid()->EditorText());
+    // A character typed over a selection replaces it, so a selected full cell takes it.
+    if (m_edit.capTakesBack && !Grid()->EditorHasRoom(m_edit.cap))
         *code = 8;
 }
 

@@ -3,6 +3,8 @@
 // (the paste ways in turn), the cell refuses it and keeps what it held, or takes it for the pay to
 // refuse; put in the cell by any other way, the pay refuses it with that line's message. The tender's cash
 // box has its own table in the tender's test.
+// Typed or pasted over a selection, a full capped cell or box (the counter's cells, the tender's
+// cash, a detail dialog's field) takes the new text in place of the selected one, as any text box.
 
 #include "CounterFixtures.h"
 #include "CounterKeys.h"
@@ -10,6 +12,7 @@
 #include "Pasting.h"
 #include "WindowTest.h"
 
+#include "admin/frmUserDetail.h"
 #include "counter/RegisterCounterForms.h"
 #include "counter/frmCheckBillPayment.h"
 #include "counter/frmPaymentMain.h"
@@ -65,6 +68,8 @@ private Q_SLOTS:
 
     void badValueInCell_data();
     void badValueInCell();
+    void typedOverSelection_data();
+    void typedOverSelection();
 
 private:
     void AddLine(int tab);
@@ -246,6 +251,133 @@ void TestCounterInput::badValueInCell() {
         QCOMPARE(saved, qint64(0));
         QCOMPARE(m_w->findChild<QTabWidget*>(QStringLiteral("tabData"))->currentIndex(), c.tab);
     }
+    if (m_w)
+        FormRegistry::Unload(m_w);
+}
+
+namespace {
+
+// A capped box or cell of each kind, filled to its cap: its text, the selection a row works on,
+// what is typed or pasted over it and what the box then holds.
+enum class Kind { Cell, TenderCash, DetailField };
+struct FullBox {
+    const char* name;
+    Kind kind;
+    int tab; // of a counter cell
+    int col;
+    QString full;
+};
+
+QList<FullBox> FullBoxes() {
+    return {
+        {"bill amount cell", Kind::Cell, TabBills, BillCol::PayPublic, QStringLiteral("100000.00")},
+        {"bill number cell", Kind::Cell, TabBills, BillCol::PublicNumber, QString(50, u'4')},
+        // Capped by the counter's own key rule below the editor's limit of 100.
+        {"bill account name cell", Kind::Cell, TabBills, BillCol::PublicOwner,
+         QStringLiteral("นายสมชาย ").repeated(10)},
+        {"bank fee cell", Kind::Cell, TabBanks, BankCol::FeeCharge, QStringLiteral("150")},
+        {"goods quantity cell", Kind::Cell, TabGoods, GoodsCol::Quantity, QStringLiteral("999")},
+        {"tender cash box", Kind::TenderCash, 0, 0, QStringLiteral("123456789")},
+        // Log-in names: capped at 30, small letters typed as capitals.
+        {"detail dialog name box", Kind::DetailField, 0, 0, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234")},
+    };
+}
+
+// Types text into box, each character a key press as the window system gives it.
+void TypeInto(QWidget* box, const QString& text) {
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128) {
+            QTest::keyClick(box, ch.toLatin1());
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(box, &press);
+        }
+    }
+}
+
+} // namespace
+
+void TestCounterInput::typedOverSelection_data() {
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("start"); // the selection, -1 for the whole text
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("paste");
+    const QList<FullBox> boxes = FullBoxes();
+    for (int b = 0; b < boxes.size(); ++b) {
+        const FullBox& fb = boxes.at(b);
+        const bool digits = fb.kind != Kind::DetailField && fb.col != BillCol::PublicOwner;
+        const QString one = digits ? QStringLiteral("5") : fb.kind == Kind::DetailField ? QStringLiteral("q")
+                                                                                        : QStringLiteral("ก");
+        const QString some = digits ? QStringLiteral("27") : QStringLiteral("ab");
+        QTest::addRow("%s: typed over all", fb.name) << b << -1 << 0 << one << false;
+        QTest::addRow("%s: typed over part", fb.name) << b << 1 << 2 << one << false;
+        QTest::addRow("%s: pasted over all", fb.name) << b << -1 << 0 << some << true;
+        QTest::addRow("%s: pasted over part", fb.name) << b << 1 << 2 << some << true;
+    }
+}
+
+void TestCounterInput::typedOverSelection() {
+    QFETCH(int, box);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, typed);
+    QFETCH(bool, paste);
+    const FullBox fb = FullBoxes().at(box);
+    QPointer<QWidget> dialog;
+    QLineEdit* editor = nullptr;
+    if (fb.kind == Kind::DetailField) {
+        AddNewMode = true;
+        auto* d = new frmUserDetail;
+        dialog = d;
+        d->show();
+        editor = d->findChild<QLineEdit*>(QStringLiteral("txtUserID"));
+        QVERIFY(editor);
+        editor->setFocus();
+        TypeInto(editor, fb.full.toLower()); // typed to its cap
+    } else {
+        AddNewMode = true;
+        m_w = qobject_cast<frmPaymentMain*>(FormRegistry::ShowChild(QStringLiteral("frmPaymentMain")));
+        QVERIFY(m_w);
+        (void)QTest::qWaitForWindowActive(m_w);
+        FlushKeys();
+        if (fb.kind == Kind::Cell) {
+            AddLine(fb.tab);
+            SGGrid* g = GridOf(fb.tab);
+            g->SetCellValue(fb.col, 1, fb.full);
+            g->setFocus();
+            g->SetCurrentCell(fb.col, 1);
+            // F2 opens the cell with its whole text selected.
+            PressKey(Qt::Key_F2);
+            editor = g->findChild<QLineEdit*>(QStringLiteral("SGGridEditor"));
+            QVERIFY(editor);
+            QCOMPARE(editor->selectedText(), fb.full);
+        } else {
+            auto* d = qobject_cast<QWidget*>(FormRegistry::Instance(QStringLiteral("frmCheckBillPayment")));
+            dialog = d;
+            d->show();
+            editor = d->findChild<QLineEdit*>(QStringLiteral("txtTotalCash"));
+            QVERIFY(editor);
+            editor->setFocus();
+            editor->selectAll();
+            TypeInto(editor, fb.full);
+        }
+    }
+    QCOMPARE(editor->text(), fb.full);
+    if (start < 0)
+        editor->selectAll();
+    else
+        editor->setSelection(start, length);
+    const int from = start < 0 ? 0 : start;
+    const int cut = start < 0 ? int(fb.full.size()) : length;
+    if (paste)
+        PasteInto(editor, typed, PasteWay::CtrlV);
+    else
+        TypeInto(editor, typed);
+    const QString written = fb.kind == Kind::DetailField ? typed.toUpper() : typed;
+    QCOMPARE(editor->text(), QString(fb.full).replace(from, cut, written));
+    QCOMPARE(MessageBox::Records().size(), 0);
+    delete dialog.data();
     if (m_w)
         FormRegistry::Unload(m_w);
 }

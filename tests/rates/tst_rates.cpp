@@ -411,6 +411,17 @@ void TestRates::typingCaps_data() {
                                  << "ServiceRate"
                                  << "123456"
                                  << "12345";
+    // A full cell whose text is selected takes the key in its place, as any text box does.
+    QTest::newRow("band full, selected") << "frmPostOfficeMain"
+                                         << "PostFeePK"
+                                         << "FeeCharge"
+                                         << "12345|6"
+                                         << "6";
+    QTest::newRow("service full, selected") << "frmPublicMain"
+                                            << "ServiceDetailPK"
+                                            << "ServiceRate"
+                                            << "12345|7"
+                                            << "7";
 }
 
 void TestRates::typingCaps() {
@@ -421,7 +432,15 @@ void TestRates::typingCaps() {
     QFETCH(QString, editor);
     QWidget* w = Open<QWidget>(name.toLatin1().constData());
     SGGrid* g = GridOf(w);
-    TypeIntoCell(g, column, RowOf(g, keyColumn, name == QLatin1String("frmPublicMain") ? 5 : 1), typed);
+    // "|": the cell's whole text is selected before the rest is typed.
+    const QStringList parts = typed.split(u'|');
+    TypeIntoCell(g, column, RowOf(g, keyColumn, name == QLatin1String("frmPublicMain") ? 5 : 1), parts.first());
+    for (const QString& over : parts.mid(1)) {
+        auto* le = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(le);
+        le->selectAll();
+        QTest::keyClicks(le, over);
+    }
     QCOMPARE(g->EditorText(), editor);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/grid/SGGridView.h"
 
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/KeyFilters.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -700,6 +701,13 @@ QString SGGrid::EditorText() const {
     if (auto* cb = qobject_cast<QComboBox*>(e))
         return cb->currentText();
     return QString();
+}
+
+bool SGGrid::EditorHasRoom(int cap) const {
+    if (!m_view->Editing())
+        return false;
+    const auto* le = qobject_cast<const QLineEdit*>(m_view->Delegate()->CurrentEditor());
+    return le && RoomToType(le, cap);
 }
 
 // ---------------------------------------------------------------- grouping

@@ -224,6 +224,10 @@ public:
     bool IsEditing() const;
     // Text in the open editor ("" when none).
     QString EditorText() const;
+    // For KeyTyped handlers that cap a column's typing themselves: true while the character being
+    // typed keeps the open editor within cap characters. It replaces the editor's selection, so a
+    // full cell whose text is selected (F2) takes it. False when no line editor is open.
+    bool EditorHasRoom(int cap) const;
 
     // ---- grouping ----
     // Groups the rows by these columns, outer first (one or two levels); {} ungroups. The levels

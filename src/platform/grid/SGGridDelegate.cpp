@@ -442,7 +442,7 @@ bool SGGridDelegate::eventFilter(QObject* object, QEvent* event) {
         return true;
     }
     const SGColumn* c = m_model->Column(idx.column());
-    if (c && c->maxLength > 0 && le->text().size() - le->selectedText().size() >= c->maxLength)
+    if (c && !RoomToType(le, c->maxLength))
         return true;
     if (code == original)
         return false;

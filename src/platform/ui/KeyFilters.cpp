@@ -85,6 +85,12 @@ void SelectAllText(QLineEdit* box) {
         box->setSelection(0, int(box->text().size()));
 }
 
+bool RoomToType(const QLineEdit* box, int cap, int typed) {
+    if (!box || cap <= 0)
+        return true;
+    return box->text().size() - box->selectedText().size() + typed <= cap;
+}
+
 bool SwitchKeyboardLayout(const QString& layoutId) {
     g_requestedLayout = layoutId;
     // The program types through whatever layout the desktop has; US English is what every

@@ -32,6 +32,11 @@ short CodeKeyOnly(short& code);
 
 void SelectAllText(QLineEdit* box);
 
+// True when typed characters (typed of them) fit into box under a cap of cap characters: they
+// replace the box's selection, so the cap counts the text as it would be after the replacement
+// (a full box whose text is selected takes a typed character). cap 0 is no cap.
+bool RoomToType(const QLineEdit* box, int cap, int typed = 1);
+
 // The program never changes the machine's keyboard layout; it records the wanted layout and
 // reports whether it is one the program can type (US English "00000409").
 bool SwitchKeyboardLayout(const QString& layoutId);

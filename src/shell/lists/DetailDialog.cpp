@@ -272,8 +272,7 @@ bool DetailDialog::eventFilter(QObject* watched, QEvent* e) {
             return true;
         if (const int cap = m_caps.value(watched, 0);
             cap > 0 && !ke->text().isEmpty() && ke->text().at(0).isPrint()) {
-            const auto* box = static_cast<QLineEdit*>(watched);
-            if (box->text().size() - box->selectedText().size() + ke->text().size() > cap)
+            if (!RoomToType(static_cast<QLineEdit*>(watched), cap, int(ke->text().size())))
                 return true;
         }
         const unsigned moves = m_moves.value(watched, 0);
