@@ -6,6 +6,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/gHelpers.h"
 #include "shell/common/gOpenDB.h"
 #include "shell/common/modPublicVar.h"
@@ -162,11 +163,7 @@ void frmBackupRestore::cmdRestore_Click() {
     if (!AskCloseAllForms())
         return;
     CloseAllForms(this);
-    try {
-        StampLogOut();
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    }
+    Guarded([] { StampLogOut(); });
 
     // The data as it stands before the restore, beside the program.
     const QString before =

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/MessageBox.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
 
@@ -45,34 +46,32 @@ bool CounterHoldsProduct(int productPK) {
 }
 
 bool RunCheckedDelete(const CheckedDelete& d, QWidget* parent) {
-    try {
+    bool deleted = false;
+    Guarded([&] {
         if (!MainConnection || !MainConnection->IsOpen())
             throw DbError(DbError::GeneralFailure,
                           QStringLiteral("Operation is not allowed when the object is closed."));
         Connection& conn = *MainConnection;
         if (InUse(conn, d)) {
             RefuseInUse();
-            return false;
+            return;
         }
         if (!MessageBox::Confirm(d.question, QStringLiteral("ยืนยันการลบข้อมูล")))
-            return false;
+            return;
         if (d.waitWindow)
             ShowWaitWindow(parent);
         Transaction tx(conn);
         if (InUse(conn, d)) {
             RefuseInUse();
-            return false;
+            return;
         }
         SharedSQL2 = d.deleteSql;
         conn.Execute(SharedSQL2, {d.key});
         tx.Commit();
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
+        deleted = true;
+    });
+    if (!deleted)
         return false;
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-        return false;
-    }
     // Like a save: every list loaded before the delete reloads when it is next activated.
     ++DataSavedCount;
     MessageBox::Warning(QStringLiteral("ลบข้อมูลออกจากระบบเรียบร้อยแล้ว."));

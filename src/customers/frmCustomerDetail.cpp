@@ -1,6 +1,7 @@
 #include "customers/frmCustomerDetail.h"
 
 #include "platform/system/Clock.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QCheckBox>
@@ -160,14 +161,12 @@ void frmCustomerDetail::FillChoiceLists() {
 void frmCustomerDetail::SetupAddMode() {
     setWindowTitle(QStringLiteral("เพิ่มข้อมูลผู้ใช้บริการใหม่"));
     chkAutoCode->setChecked(false);
-    try {
-        m_format = LoadAutoCodeFormat(*MainConnection, AutoCodeKind::Customer, Clock::Today());
-        chkAutoCode->setEnabled(true);
-    } catch (const DbError& e) {
-        // Without the settings row no automatic code can be made; typed codes still save.
-        MessageBox::Error(e);
+    // Without the settings row no automatic code can be made; typed codes still save.
+    if (!Guarded([this] {
+            m_format = LoadAutoCodeFormat(*MainConnection, AutoCodeKind::Customer, Clock::Today());
+            chkAutoCode->setEnabled(true);
+        }))
         chkAutoCode->setEnabled(false);
-    }
 }
 
 int frmCustomerDetail::KeyToEdit() {
@@ -209,11 +208,7 @@ void frmCustomerDetail::chkAutoCode_Toggled(bool on) {
         txtCustomerID->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        SetupNewData(*MainConnection);
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    }
+    Guarded([this] { SetupNewData(*MainConnection); });
 }
 
 int frmCustomerDetail::SetupNewData(Connection& conn) {

@@ -3,6 +3,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/CommandBars.h"
 #include "shell/common/FormRegistry.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QCheckBox>
@@ -172,14 +173,12 @@ void frmProductDetail::SetupScreen() {
 }
 
 void frmProductDetail::LoadSetup() {
-    try {
-        m_format = LoadAutoCodeFormat(*MainConnection, AutoCodeKind::Product, Clock::Today());
-        chkAutoCode->setEnabled(true);
-    } catch (const DbError& e) {
-        // Without the settings row no automatic code can be made; typed codes still save.
-        MessageBox::Error(e);
+    // Without the settings row no automatic code can be made; typed codes still save.
+    if (!Guarded([this] {
+            m_format = LoadAutoCodeFormat(*MainConnection, AutoCodeKind::Product, Clock::Today());
+            chkAutoCode->setEnabled(true);
+        }))
         chkAutoCode->setEnabled(false);
-    }
 }
 
 void frmProductDetail::SetupAddMode() {
@@ -229,11 +228,7 @@ void frmProductDetail::chkAutoCode_Toggled(bool on) {
         txtProductID->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        SetupNewData(*MainConnection);
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    }
+    Guarded([this] { SetupNewData(*MainConnection); });
 }
 
 int frmProductDetail::SetupNewData(Connection& conn) {
@@ -249,13 +244,11 @@ void frmProductDetail::PickInto(const QString& mode, const char* nameSql, QLineE
     FormRegistry::ShowModalForm(QStringLiteral("frmSelectData"));
     if (PickedPK < 0)
         return;
-    try {
+    Guarded([&] {
         const QVariant name = MainConnection->Scalar(QString::fromLatin1(nameSql), {PickedPK});
         key = PickedPK;
         box->setText(name.isNull() ? QString() : name.toString());
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    }
+    });
 }
 
 void frmProductDetail::cmdProductGroup_Click() {

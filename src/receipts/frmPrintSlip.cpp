@@ -5,6 +5,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QKeyEvent>
@@ -54,14 +55,8 @@ frmPrintSlip::frmPrintSlip(QWidget* parent)
 frmPrintSlip::~frmPrintSlip() = default;
 
 bool frmPrintSlip::ClosesOnError(const std::function<void()>& step) {
-    try {
-        step();
+    if (Guarded(step))
         return false;
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-    }
     CloseWindow();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "remittance/HandOn.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/modPublicVar.h"
 
 #include <QLineEdit>
@@ -94,7 +95,7 @@ void frmJobDailyClose::UpdateRowData(int row, int col) {
     const bool box = grid->CellValue(col, row).toBool();
     const qint64 line = grid->CellValue(g->lineKeyColumn, row).toLongLong();
     const qint64 payment = grid->CellValue(1, row).toLongLong();
-    try {
+    const bool written = Guarded([&] {
         if (!MainConnection)
             throw DbError(DbError::GeneralFailure,
                           QStringLiteral("Operation is not allowed when the object is closed."));
@@ -108,12 +109,9 @@ void frmJobDailyClose::UpdateRowData(int row, int col) {
         }
         // The records window shows the new state when it is next activated.
         MarkDataSaved();
+    });
+    if (written)
         return;
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
-    }
     // Not written: the box never shows a state the file does not hold. The stored one read
     // again, or the state before the click when even that read fails.
     bool stored = !box;
