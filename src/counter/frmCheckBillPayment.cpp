@@ -1,12 +1,12 @@
 #include "counter/frmCheckBillPayment.h"
 
-#include "counter/KeyPreview.h"
 #include "counter/TenderCalc.h"
 #include "platform/system/CashDrawer.h"
 #include "platform/ui/Currency.h"
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/modPublicVar.h"
@@ -50,7 +50,7 @@ frmCheckBillPayment::frmCheckBillPayment(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("ชำระเงิน"));
     setModal(true);
     BuildControls();
-    new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
+    new KeyPreview(this, [this](QKeyEvent* e, QWidget*) { return PreviewKey(e); });
 
     // A tender that was not paid here must never count as paid, whatever an earlier tender left.
     PaymentAccepted = false;
@@ -127,6 +127,9 @@ void frmCheckBillPayment::BuildControls() {
         box->setStyleSheet(QStringLiteral("QLineEdit#%1 { color: %2; background: %3; }")
                                .arg(name, QString::fromUtf16(s.fore), QString::fromUtf16(s.back)));
         box->installEventFilter(this);
+        // Taking the focus selects the whole text, whatever brought the focus.
+        if (box == txtTotalCash)
+            SelectTextOnEntry(box);
 
         auto* unit = new QLabel(QStringLiteral("บาท"), this);
         unit->setObjectName(QStringLiteral("lblUnit") + name.mid(3));
@@ -232,12 +235,6 @@ bool frmCheckBillPayment::PreviewKey(QKeyEvent* e) {
 bool frmCheckBillPayment::eventFilter(QObject* watched, QEvent* e) {
     if (watched == imgHeader || watched == lblHeader)
         return HeaderMouse(e);
-    if (e->type() == QEvent::FocusIn && watched == txtTotalCash) {
-        // Taking the focus selects the whole text, whatever brought the focus.
-        txtTotalCash->event(e);
-        SelectAllText(txtTotalCash);
-        return true;
-    }
     if (e->type() == QEvent::KeyPress)
         if (auto* box = qobject_cast<QLineEdit*>(watched))
             return BoxKey(box, static_cast<QKeyEvent*>(e));
@@ -252,20 +249,20 @@ bool frmCheckBillPayment::BoxKey(QLineEdit* box, QKeyEvent* e) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Down:
-        SendKeys(QStringLiteral("{TAB}"));
+        FocusNextField(box);
         return true;
     case Qt::Key_Up:
-        SendKeys(QStringLiteral("+{TAB}"));
+        FocusPreviousField(box);
         return true;
     case Qt::Key_Right:
         if (!locked)
             return false;
-        SendKeys(QStringLiteral("{TAB}"));
+        FocusNextField(box);
         return true;
     case Qt::Key_Left:
         if (!locked)
             return false;
-        SendKeys(QStringLiteral("+{TAB}"));
+        FocusPreviousField(box);
         return true;
     default:
         return false;

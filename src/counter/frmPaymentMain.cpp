@@ -1,7 +1,6 @@
 #include "counter/frmPaymentMain.h"
 
 #include "counter/BankLines.h"
-#include "counter/KeyPreview.h"
 #include "counter/PaymentStore.h"
 #include "counter/PostLines.h"
 #include "counter/ProductLines.h"
@@ -12,9 +11,10 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/Guarded.h"
@@ -107,7 +107,7 @@ frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
     setProperty("AddNewMode", m_newTransaction);
 
     // Owned by the window: every key of its controls reaches PreviewKey first.
-    new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
+    new KeyPreview(this, [this](QKeyEvent* e, QWidget*) { return PreviewKey(e); });
 }
 
 // ---------------------------------------------------------------- contracts
@@ -385,11 +385,14 @@ bool frmPaymentMain::PreviewKey(QKeyEvent* e) {
         return false;
     const int key = e->key();
     // The keys of a header field that move the focus on (as Tab) or back (as Shift+Tab).
-    auto move = [key](std::initializer_list<int> on, std::initializer_list<int> back) {
+    auto move = [key, w](std::initializer_list<int> on, std::initializer_list<int> back) {
         const bool forward = std::find(on.begin(), on.end(), key) != on.end();
         if (!forward && std::find(back.begin(), back.end(), key) == back.end())
             return false;
-        SendKeys(forward ? QStringLiteral("{TAB}") : QStringLiteral("+{TAB}"));
+        if (forward)
+            FocusNextField(w);
+        else
+            FocusPreviousField(w);
         return true;
     };
     if (w == txtCustomerID) {

@@ -1,13 +1,13 @@
 #include "counter/frmPaymentPost.h"
 
-#include "counter/KeyPreview.h"
 #include "counter/UsKeyLayout.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/ui/Currency.h"
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/Guarded.h"
@@ -89,7 +89,7 @@ frmPaymentPost::frmPaymentPost(QWidget* parent) : QDialog(parent) {
     setModal(true);
     setFont(Tahoma(9));
     BuildControls();
-    new KeyPreview(this, [this](QKeyEvent* e) { return PreviewKey(e); });
+    new KeyPreview(this, [this](QKeyEvent* e, QWidget*) { return PreviewKey(e); });
 
     // Load.
     if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -168,6 +168,7 @@ void frmPaymentPost::BuildControls() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txtTotalCome));
     InstallKeyFilter(txtTotalCome, [](short& code) { return DigitKeyOnly(code); });
     txtTotalCome->installEventFilter(this);
+    SelectTextOnEntry(txtTotalCome);
 
     txtFee = amountBox("txtFee", QStringLiteral("green"));
     txtFeeCharge = amountBox("txtFeeCharge", QStringLiteral("#8b0000"));
@@ -503,8 +504,9 @@ void frmPaymentPost::AutoCodeChanged(bool ticked) {
     if (ticked) {
         txtPostID->setReadOnly(true);
         txtPostID->setText(AutoCodeMarker());
-        // Arrives at the check box after a click or Space, which then moves on to the weight box.
-        SendKeys(QStringLiteral("{RIGHT}"));
+        // Ticked by a click or Space on the check box: the focus moves on to the weight box.
+        if (chkAutoCode->hasFocus())
+            FocusNextField(chkAutoCode);
         SelectAllText(txtPostID);
     } else {
         txtPostID->setReadOnly(false);
@@ -535,11 +537,6 @@ bool frmPaymentPost::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
     if (watched == txtPostID && type == QEvent::FocusIn)
         SwitchKeyboardLayout(QStringLiteral("00000409"));
-    if (watched == txtTotalCome && type == QEvent::FocusIn) {
-        txtTotalCome->event(e);
-        SelectAllText(txtTotalCome);
-        return true;
-    }
     if (watched == txtTotalCome && type == QEvent::FocusOut && txtTotalCome->text().trimmed().isEmpty())
         txtTotalCome->setText(QStringLiteral("0"));
     if (type != QEvent::KeyPress)
@@ -584,26 +581,26 @@ bool frmPaymentPost::MoveKey(QWidget* box, QKeyEvent* e) {
     const bool check = box == chkAutoCode;
     switch (e->key()) {
     case Qt::Key_Down:
-        SendKeys(QStringLiteral("{TAB}"));
+        FocusNextField(box);
         return true;
     case Qt::Key_Up:
-        SendKeys(QStringLiteral("+{TAB}"));
+        FocusPreviousField(box);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (box == txtTotalCome)
             return false;
-        SendKeys(QStringLiteral("{TAB}"));
+        FocusNextField(box);
         return true;
     case Qt::Key_Right:
         if (!check)
             return false;
-        SendKeys(QStringLiteral("{TAB}"));
+        FocusNextField(box);
         return true;
     case Qt::Key_Left:
         if (!check)
             return false;
-        SendKeys(QStringLiteral("+{TAB}"));
+        FocusPreviousField(box);
         return true;
     default:
         return false;

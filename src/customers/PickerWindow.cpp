@@ -2,6 +2,8 @@
 
 #include "platform/grid/SGGrid.h"
 #include "platform/ui/CommandBars.h"
+#include "platform/ui/FocusChain.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
@@ -107,7 +109,9 @@ PickerWindow::PickerWindow(QSize designTwips, QSize minTwips, QWidget* parent) :
     setMinimumSize(TwipsSize(minTwips.width(), minTwips.height()));
     ApplyGridLook();
 
-    // The window sees every key before its controls do.
+    // The window keys, wherever the focus is in the window; the search box and the buttons'
+    // keys before those controls see them.
+    new KeyPreview(this, [this](QKeyEvent* e, QWidget*) { return WindowKey(e); });
     for (QWidget* w : findChildren<QWidget*>())
         if (w->window() == this)
             w->installEventFilter(this);
@@ -284,8 +288,6 @@ bool PickerWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (WindowKey(ke))
-        return true;
     const int key = ke->key();
     if (watched == txtSearch && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         SearchData();
@@ -293,11 +295,11 @@ bool PickerWindow::eventFilter(QObject* watched, QEvent* e) {
     }
     if (watched == cmdSearch || watched == cmdSelect || watched == cmdExit) {
         if (key == Qt::Key_Down || key == Qt::Key_Right) {
-            focusNextPrevChild(true);
+            FocusNextField(static_cast<QWidget*>(watched));
             return true;
         }
         if (key == Qt::Key_Up || key == Qt::Key_Left) {
-            focusNextPrevChild(false);
+            FocusPreviousField(static_cast<QWidget*>(watched));
             return true;
         }
     }

@@ -3,6 +3,7 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
@@ -232,11 +233,11 @@ bool frmPrintA12Manual::eventFilter(QObject* watched, QEvent* e) {
         if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down) &&
             !(watched == cmbProvince && k->key() == Qt::Key_Down)) {
             // Enter and Down move on, as in every entry form of the program.
-            focusNextChild();
+            FocusNextField(static_cast<QWidget*>(watched));
             return true;
         }
         if (k->key() == Qt::Key_Up && watched != cmbProvince && watched != txtFirstLabel) {
-            focusPreviousChild();
+            FocusPreviousField(static_cast<QWidget*>(watched));
             return true;
         }
     }

@@ -1,5 +1,6 @@
 #include "CounterFixtures.h"
 #include "FixtureDb.h"
+#include "KeyBurst.h"
 #include "Pasting.h"
 #include "StandIn.h"
 #include "WindowTest.h"
@@ -32,7 +33,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -213,6 +217,9 @@ private Q_SLOTS:
     void withoutWalkInEveryAddAsksForCustomer();
     void customerLookUpAndPicker();
     void headerKeys();
+    void headerTypedAhead_data();
+    void headerTypedAhead();
+    void windowKeysFromTheWindowsFrame();
     void payKeyFromEveryField_data();
     void payKeyFromEveryField();
     void billLineByKeys();
@@ -555,6 +562,79 @@ void TestCounterWindow::headerKeys() {
     QCOMPARE(Find<DatePicker>(QStringLiteral("dtpDatePayment"))->date(), kToday);
     Key(Qt::Key_Return);
     QCOMPARE(FocusName(), QStringLiteral("txtTelephone"));
+}
+
+// The clerk types the header ahead of the window, by Enter or by Tab: the telephone holds what
+// was typed for it and the date stays, run after run.
+void TestCounterWindow::headerTypedAhead_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("telephone");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Enter from the date") << "dtpDatePayment"
+                                         << "~0812~999"
+                                         << "0812"
+                                         << "chkAutoCode";
+    QTest::newRow("Tab from the date") << "dtpDatePayment"
+                                       << "{TAB}0812{TAB}999"
+                                       << "0812"
+                                       << "chkAutoCode";
+    QTest::newRow("back to the date and on") << "txtTelephone"
+                                             << "0812{UP}1~9"
+                                             << "9"
+                                             << "txtTelephone";
+    QTest::newRow("check box, back") << "chkAutoCode"
+                                     << "{LEFT}55{UP}~"
+                                     << "55"
+                                     << "txtTelephone";
+}
+
+void TestCounterWindow::headerTypedAhead() {
+    QFETCH(QString, from);
+    QFETCH(QString, keys);
+    QFETCH(QString, telephone);
+    QFETCH(QString, focus);
+    QVERIFY(Open());
+    auto* tel = Find<QLineEdit>(QStringLiteral("txtTelephone"));
+    for (int run = 0; run < kBurstRuns; ++run) {
+        tel->clear();
+        Find<QWidget>(from)->setFocus();
+        QVERIFY(TypeBurst(keys));
+        QCOMPARE(tel->text(), telephone);
+        QCOMPARE(FocusName(), focus);
+        QCOMPARE(Find<DatePicker>(QStringLiteral("dtpDatePayment"))->date(), kToday);
+    }
+    QCOMPARE(Messages(), QStringList());
+}
+
+// A click on a label or on an empty part of the counter under a window manager ends the open
+// edit and leaves the focus on the counter's frame in the main window's child area: F8 still
+// opens the tender, with the amount typed.
+void TestCounterWindow::windowKeysFromTheWindowsFrame() {
+    QMdiArea area;
+    FormRegistry::SetChildHost([&area](QWidget* form) { area.addSubWindow(form)->show(); });
+    area.show();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    QVERIFY(Open());
+    TriggerCommand(m_w, frmPaymentMain::ID_BILL);
+    Flush();
+    ChooseFromList(Grid(QStringLiteral("SGGridPublic")), QStringLiteral("การประปานครหลวง"));
+    QVERIFY(TypeBurst(QStringLiteral("555~สมชาย~100")));
+    QVERIFY(m_w->findChild<QLineEdit*>(QStringLiteral("SGGridEditor")));
+    QLabel* label = nullptr;
+    for (QLabel* l : m_w->findChildren<QLabel*>())
+        label = l->text() == QStringLiteral("วันที่ทำรายการ") ? l : label;
+    QVERIFY(label);
+    QTest::mouseClick(label, Qt::LeftButton);
+    // What the window manager's click does: the frame takes the focus, the edit ends.
+    auto* frame = qobject_cast<QMdiSubWindow*>(m_w->parentWidget());
+    QVERIFY(frame);
+    frame->setFocus(Qt::MouseFocusReason);
+    Flush();
+    QCOMPARE(QApplication::focusWidget(), frame);
+    QVERIFY(TypeBurst(QStringLiteral("{F8}")));
+    QCOMPARE(g.tenders, 1);
+    QCOMPARE(g.tenderTotal, QStringLiteral("110.00"));
 }
 
 void TestCounterWindow::payKeyFromEveryField_data() {

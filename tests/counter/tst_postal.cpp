@@ -1,3 +1,4 @@
+#include "KeyBurst.h"
 #include "PostalRateFixture.h"
 #include "RateFixtures.h"
 #include "WindowTest.h"
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void companionPresets();
     void editedExpressItemPresetsCompanionInAddMode();
     void fieldKeys();
+    void fieldChainsTypedAhead_data();
+    void fieldChainsTypedAhead();
     void listChoiceByKeyAndMouse();
     void codeBoxTypesCodesUnderAnyLayout();
     void closesWithoutWriting_data();
@@ -644,6 +647,53 @@ void TestPostal::fieldKeys() {
     TypeWeight(QStringLiteral("20"));
     QCOMPARE(Box("txtTotalCome")->text(), QStringLiteral("0"));
     QVERIFY(MessageBox::Records().isEmpty());
+}
+
+// The clerk types a chain of fields ahead of the dialog: each key lands in the field the keys
+// before it moved to, and the item is priced by what was typed, run after run.
+void TestPostal::fieldChainsTypedAhead_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QStringList>("fees"); // fee and charge shown; none: not priced
+    QTest::newRow("code, Down, Enter, weight") << "txtPostID"
+                                               << "ab1{DOWN}~250~"
+                                               << "AB1"
+                                               << "250" << QStringList{"1,250.00", "15.00"};
+    QTest::newRow("Down, Down from the code") << "txtPostID"
+                                              << "{DOWN}{DOWN}21~"
+                                              << ""
+                                              << "21" << QStringList{"5.00", "2.00"};
+    QTest::newRow("Right from the check box") << "chkAutoCode"
+                                              << "{RIGHT}20~"
+                                              << ""
+                                              << "20" << QStringList{"3.00", "2.00"};
+    QTest::newRow("back up to the code") << "txtTotalCome"
+                                         << "{UP}{UP}x9"
+                                         << "X9"
+                                         << "0" << QStringList{};
+}
+
+void TestPostal::fieldChainsTypedAhead() {
+    QFETCH(QString, from);
+    QFETCH(QString, keys);
+    QFETCH(QString, code);
+    QFETCH(QString, weight);
+    QFETCH(QStringList, fees);
+    Open();
+    Choose(1, 1);
+    for (int run = 0; run < kBurstRuns; ++run) {
+        Box("txtPostID")->clear();
+        Box("txtTotalCome")->setText(QStringLiteral("0"));
+        Child<QWidget>(qPrintable(from))->setFocus();
+        QVERIFY(TypeBurst(keys));
+        QCOMPARE(Box("txtPostID")->text(), code);
+        QCOMPARE(Box("txtTotalCome")->text(), weight);
+        if (!fees.isEmpty())
+            QCOMPARE((QStringList{Box("txtFee")->text(), Box("txtFeeCharge")->text()}), fees);
+        QVERIFY2(MessageBox::Records().isEmpty(), qPrintable(Messages().join(u'|')));
+    }
 }
 
 void TestPostal::listChoiceByKeyAndMouse() {

@@ -1,3 +1,4 @@
+#include "KeyBurst.h"
 #include "Pasting.h"
 #include "WindowTest.h"
 
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void keysDuringDrawerOpenAreIgnored();
     void f1ShowsHelpOnly();
     void boxKeysMoveFocus();
+    void cashTypedAhead_data();
+    void cashTypedAhead();
     void headerMovesWindow();
 
 private:
@@ -512,6 +515,33 @@ void TestTender::boxKeysMoveFocus() {
     QTest::keyClick(save, Qt::Key_Return);
     QVERIFY(PaymentAccepted);
     QVERIFY(PrintReceiptAfterSave);
+}
+
+// The clerk types the cash and the Enters ahead of the dialog: the cash is what was typed and
+// the button the Enters reached is the one pressed, run after run.
+void TestTender::cashTypedAhead_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("print");
+    QTest::newRow("Enter Enter") << "1000~~" << true;
+    QTest::newRow("Down Enter") << "1000{DOWN}~" << true;
+    QTest::newRow("Up Enter") << "1000{UP}~" << false;
+    QTest::newRow("typed over, then F8") << "5{UP}{DOWN}1000{F8}" << true;
+}
+
+void TestTender::cashTypedAhead() {
+    QFETCH(QString, keys);
+    QFETCH(bool, print);
+    for (int run = 0; run < kBurstRuns; ++run) {
+        PaymentAccepted = false;
+        PrintReceiptAfterSave = !print;
+        Open(QStringLiteral("850.00"));
+        QVERIFY(TypeBurst(keys));
+        QVERIFY2(PaymentAccepted, qPrintable(QStringLiteral("run %1").arg(run)));
+        QCOMPARE(CashTendered, Currency::FromInt(1000));
+        QCOMPARE(PrintReceiptAfterSave, print);
+        QVERIFY(MessageBox::Records().isEmpty());
+        delete m_dlg.data();
+    }
 }
 
 void TestTender::headerMovesWindow() {

@@ -2,6 +2,7 @@
 // clerk would: by control names, key clicks and scripted message-box answers.
 
 #include "FixtureDb.h"
+#include "KeyBurst.h"
 #include "WindowTest.h"
 
 #include "platform/db/Connection.h"
@@ -84,6 +85,8 @@ private slots:
     void loginDatabaseFailure();
     void loginSucceeds_data();
     void loginSucceeds();
+    void loginTypedAhead_data();
+    void loginTypedAhead();
     void userLogKeysRise();
     void leavingTheDialog_data();
     void leavingTheDialog();
@@ -291,6 +294,31 @@ void TestLogin::loginSucceeds() {
     QCOMPARE(log.Text(QStringLiteral("LogInDate")), ThaiDate::ShortDate(FixedNow.date()));
     QCOMPARE(log.Text(QStringLiteral("LogInTime")), QStringLiteral("09:41"));
     QCOMPARE(log.Text(QStringLiteral("LogOutDate")), QString());
+}
+
+// The clerk types the whole log-in ahead, faster than the dialog takes it: every key lands in the
+// box the keys before it moved to, run after run.
+void TestLogin::loginTypedAhead_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("Enter") << "admin~admin~~";
+    QTest::newRow("Down, then Enter") << "admin{DOWN}admin{DOWN}~";
+    QTest::newRow("Tab") << "admin{TAB}admin{TAB}~";
+    // Up goes back to the name, selected, so what is typed replaces it.
+    QTest::newRow("back and over again") << "xx~x{UP}admin~admin~~";
+}
+
+void TestLogin::loginTypedAhead() {
+    QFETCH(QString, keys);
+    for (int run = 0; run < kBurstRuns; ++run) {
+        CurrentUserPK = 0;
+        QPointer<frmLogin> dlg = ShowLogin();
+        QVERIFY(TypeBurst(keys));
+        QCOMPARE(MessageBox::Records().size(), 0);
+        QVERIFY2(!dlg || !dlg->isVisible(), qPrintable(QStringLiteral("run %1").arg(run)));
+        QCOMPARE(CurrentUserID, QStringLiteral("ADMIN"));
+        QVERIFY(CurrentUserPK > 0);
+        delete dlg;
+    }
 }
 
 void TestLogin::userLogKeysRise() {

@@ -1,4 +1,5 @@
 #include "FixtureDb.h"
+#include "KeyBurst.h"
 #include "WindowTest.h"
 
 #include "platform/db/Connection.h"
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void addAndEditHandOffToCounter();
     void functionKeysWorkFromAnyControl();
     void enterInDatePickerMovesFocusOnce();
+    void dateAndSearchBoxesTypedAhead_data();
+    void dateAndSearchBoxesTypedAhead();
     void reloadsOnActivationAfterSave();
     void closeReleasesAndNextLoadStartsAfresh();
     void failingCommandShowsErrorBox_data();
@@ -968,6 +971,44 @@ void TestRecords::enterInDatePickerMovesFocusOnce() {
     QTest::keyClick(End(w), Qt::Key_1);
     QCOMPARE(End(w)->date(), kDay2);
     QCOMPARE(w->ServiceView(), short(0));
+}
+
+// Keys typed ahead in the date boxes and the search box: Enter goes on from a date box at once,
+// so the keys behind it change no date; a search typed with its Enter finds what was typed.
+void TestRecords::dateAndSearchBoxesTypedAhead_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("ids"); // the search's rows; none: no search
+    QTest::newRow("Enter Enter Down") << "dtpDateBegin"
+                                      << "~~{DOWN}" << QStringList{};
+    QTest::newRow("digits between the Enters") << "dtpDateBegin"
+                                               << "~1~2{DOWN}" << QStringList{};
+    QTest::newRow("search and Enter") << "txtSearch"
+                                      << "08111~" << QStringList{QStringLiteral("RC001")};
+}
+
+void TestRecords::dateAndSearchBoxesTypedAhead() {
+    QFETCH(QString, from);
+    QFETCH(QString, keys);
+    QFETCH(QStringList, ids);
+    frmPAYMain* w = Open();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    Begin(w)->setDate(kDay1);
+    for (int run = 0; run < kBurstRuns; ++run) {
+        w->findChild<QWidget*>(from)->setFocus();
+        QVERIFY(TypeBurst(keys));
+        QCOMPARE(Begin(w)->date(), kDay1);
+        QCOMPARE(End(w)->date(), kDay2);
+        if (ids.isEmpty()) {
+            QVERIFY(!Begin(w)->isAncestorOf(QApplication::focusWidget()) &&
+                    QApplication::focusWidget() != Begin(w));
+            QVERIFY(!End(w)->isAncestorOf(QApplication::focusWidget()) &&
+                    QApplication::focusWidget() != End(w));
+        } else {
+            QCOMPARE(Column(w, 2), ids);
+        }
+    }
+    QVERIFY(MessageBox::Records().isEmpty());
 }
 
 void TestRecords::reloadsOnActivationAfterSave() {

@@ -18,6 +18,10 @@
 
 #include <QString>
 
+// How often a table row types its burst: a fault that shows in 2 runs of 5 lets all of them pass
+// less than once in a hundred.
+constexpr int kBurstRuns = 10;
+
 // Queues the keys and runs the event loop until they are delivered and the work they posted has
 // run. False (with a warning, nothing queued) on a text SendKeys does not take.
 bool TypeBurst(const QString& keys);

@@ -1,6 +1,8 @@
 #include "shell/lists/DetailDialog.h"
 
 #include "platform/system/Clock.h"
+#include "platform/ui/FocusChain.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/ThaiDate.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/Guarded.h"
@@ -17,6 +19,7 @@
 
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -89,6 +92,9 @@ int DetailDialog::exec() {
 }
 
 void DetailDialog::WatchControls() {
+    // The window keys, wherever the focus is in the window.
+    if (!std::exchange(m_keysPreviewed, true))
+        new KeyPreview(this, [this](QKeyEvent* e, QWidget*) { return WindowKey(e); });
     // Every control of this window, so the window sees each key before the control does (a
     // drop-down's pop-up is a window of its own and keeps its keys).
     for (QWidget* w : findChildren<QWidget*>())
@@ -219,7 +225,7 @@ void DetailDialog::SetMoves(QWidget* control, unsigned moves) {
 
 void DetailDialog::SetupTextBox(QLineEdit* box, int cap, KeyFilterFn filter) {
     SetMoves(box, TextMoves);
-    m_selectOnEntry.insert(box, true);
+    SelectTextOnEntry(box);
     if (cap > 0) {
         box->setValidator(new TypingCap(cap, box));
         m_caps.insert(box, cap);
@@ -268,8 +274,6 @@ bool DetailDialog::WindowKey(QKeyEvent* e) {
 bool DetailDialog::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (WindowKey(ke))
-            return true;
         if (const int cap = m_caps.value(watched, 0);
             cap > 0 && !ke->text().isEmpty() && ke->text().at(0).isPrint()) {
             if (!RoomToType(static_cast<QLineEdit*>(watched), cap, int(ke->text().size())))
@@ -280,27 +284,15 @@ bool DetailDialog::eventFilter(QObject* watched, QEvent* e) {
             const int key = ke->key();
             if (((moves & EnterNext) && IsEnterKey(ke)) || ((moves & DownNext) && key == Qt::Key_Down) ||
                 ((moves & RightNext) && key == Qt::Key_Right)) {
-                FocusNext();
+                FocusNextField(static_cast<QWidget*>(watched));
                 return true;
             }
             if (((moves & UpPrevious) && key == Qt::Key_Up) ||
                 ((moves & LeftPrevious) && key == Qt::Key_Left)) {
-                FocusPrevious();
+                FocusPreviousField(static_cast<QWidget*>(watched));
                 return true;
             }
         }
-    } else if (e->type() == QEvent::FocusIn && m_selectOnEntry.contains(watched)) {
-        // At once, so that a key typed right after the move replaces the text: no later
-        // selection may catch the typed key. A click that gave the focus places the cursor
-        // after this: its release selects again, unless it dragged a selection of its own.
-        auto* box = static_cast<QLineEdit*>(watched);
-        SelectAllText(box);
-        m_selectOnRelease = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason ? box : nullptr;
-    } else if (e->type() == QEvent::MouseButtonRelease && watched == m_selectOnRelease) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        m_selectOnRelease = nullptr;
-        if (!box->hasSelectedText())
-            SelectAllText(box);
     } else if (e->type() == QEvent::FocusOut && m_zeroWhenLeft.contains(watched)) {
         auto* box = static_cast<QLineEdit*>(watched);
         const QString t = box->text().trimmed();
@@ -312,8 +304,6 @@ bool DetailDialog::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void DetailDialog::keyPressEvent(QKeyEvent* e) {
-    if (WindowKey(e))
-        return;
     // An Enter the focused control leaves (a check box, a box without moves) clicks no button
     // but the one given as the dialog's default: a button takes Enter only while it has the
     // focus, never as the last button that had it.

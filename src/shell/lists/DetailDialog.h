@@ -174,9 +174,6 @@ protected:
     void EnableHelpKey(MsgIcon icon = MsgIcon::None);
     void SetDesignSize(int twipsWidth, int twipsHeight) { m_designTwips = QSize(twipsWidth, twipsHeight); }
     void SetFirstFocus(QWidget* control) { m_firstFocus = control; }
-    // Moves the focus along the tab order, passing over disabled and hidden controls.
-    void FocusNext() { focusNextPrevChild(true); }
-    void FocusPrevious() { focusNextPrevChild(false); }
 
     bool eventFilter(QObject* watched, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -194,9 +191,7 @@ private:
     QSize m_designTwips;
     QPointer<QWidget> m_firstFocus;
     QHash<QObject*, unsigned> m_moves;
-    QHash<QObject*, bool> m_selectOnEntry;
-    // The box a click just gave the focus: its release selects the text.
-    QObject* m_selectOnRelease = nullptr;
+    bool m_keysPreviewed = false;
     QHash<QObject*, int> m_zeroWhenLeft; // 1 money, 2 whole
     QHash<QObject*, int> m_caps;
 };

@@ -6,9 +6,9 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/gHelpers.h"
@@ -790,7 +790,7 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* e) {
     auto inPicker = [w](DatePicker* p) { return p && (w == p || p->isAncestorOf(w)); };
     if (inPicker(m_begin) || inPicker(m_end)) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            SendKeys(QStringLiteral("{TAB}"));
+            FocusNextField(inPicker(m_begin) ? m_begin : m_end);
             return true;
         }
         // Arrows and the calendar drop-down type nothing and still work; typed characters are

@@ -3,8 +3,9 @@
 #include "platform/db/Connection.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/FocusChain.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/SendKeys.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/INIread.h"
 #include "shell/common/INIwrite.h"
@@ -97,9 +98,9 @@ frmLocateDataBase::frmLocateDataBase(QWidget* parent)
     setTabOrder(cmdOpenDB, cmdSave);
     setTabOrder(cmdSave, cmdExit);
 
-    // The dialog sees every key before its controls do.
-    for (QWidget* w : findChildren<QWidget*>())
-        w->installEventFilter(this);
+    // The dialog's keys, wherever the focus is; the open button's arrows before the button.
+    new KeyPreview(this, [this](QKeyEvent* e, QWidget*) { return HandleFormKey(e); });
+    cmdOpenDB->installEventFilter(this);
 
     try {
         txtSelectMDB->setText(ReadINI());
@@ -187,26 +188,18 @@ bool frmLocateDataBase::HandleFormKey(QKeyEvent* e) {
 bool frmLocateDataBase::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
-        if (HandleFormKey(ke))
-            return true;
         if (watched == cmdOpenDB) {
             if (ke->key() == Qt::Key_Right || ke->key() == Qt::Key_Down) {
-                SendKeys(QStringLiteral("{TAB}"));
+                FocusNextField(cmdOpenDB);
                 return true;
             }
             if (ke->key() == Qt::Key_Left || ke->key() == Qt::Key_Up) {
-                SendKeys(QStringLiteral("+{TAB}"));
+                FocusPreviousField(cmdOpenDB);
                 return true;
             }
         }
     }
     return QDialog::eventFilter(watched, e);
-}
-
-void frmLocateDataBase::keyPressEvent(QKeyEvent* e) {
-    if (HandleFormKey(e))
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 void frmLocateDataBase::cmdOpenDB_Click() {

@@ -31,7 +31,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool HandleFormKey(QKeyEvent* e);

@@ -3,10 +3,10 @@
 #include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PasswordEcho.h"
-#include "platform/ui/SendKeys.h"
 #include "platform/ui/ThaiDate.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -134,6 +133,9 @@ frmLogin::frmLogin(QWidget* parent)
     InstallPasteFilter(txtUserName, CodeKeyOnly);
     txtPassword->installEventFilter(this);
     dtpDateBegin->installEventFilter(this);
+    // Entering a box selects its text, so what is typed replaces it.
+    SelectTextOnEntry(txtUserName);
+    SelectTextOnEntry(txtPassword);
 
     // Opening state: both boxes empty, the picker on the current date and time.
     txtUserName->clear();
@@ -155,11 +157,11 @@ void frmLogin::showEvent(QShowEvent* e) {
 
 bool frmLogin::TextBoxKey(QLineEdit* box, QKeyEvent* e) {
     if (e->key() == Qt::Key_Down || IsEnter(e)) {
-        SendKeys(QStringLiteral("{TAB}"));
+        FocusNextField(box);
         return true;
     }
     if (e->key() == Qt::Key_Up) {
-        SendKeys(QStringLiteral("+{TAB}"));
+        FocusPreviousField(box);
         return true;
     }
     if (box == txtUserName)
@@ -172,8 +174,6 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* e) {
     if (box && (box == txtUserName || box == txtPassword)) {
         if (e->type() == QEvent::FocusIn) {
             SwitchKeyboardLayout(QStringLiteral("00000409"));
-            // After the box's own focus handling, which may place the cursor.
-            QTimer::singleShot(0, box, [box] { SelectAllText(box); });
         } else if (e->type() == QEvent::KeyPress) {
             return TextBoxKey(box, static_cast<QKeyEvent*>(e));
         }
@@ -185,7 +185,7 @@ bool frmLogin::eventFilter(QObject* watched, QEvent* e) {
             cmdOK_Click();
             // Keys sent after the dialog has closed would reach the main window.
             if (isVisible() && result() != QDialog::Accepted)
-                SendKeys(QStringLiteral("{TAB}"));
+                FocusNextField(dtpDateBegin);
             return true;
         }
         // Typed characters are discarded; the arrows and the calendar change the date.
