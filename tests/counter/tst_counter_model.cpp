@@ -1,12 +1,14 @@
 // The counter against a model of it: seeded sequences of a clerk's actions on the real counter
 // window with the real tender, driven by keys. The clerk adds every kind of line, types or pastes
 // amounts, quantities and fees into cells (a paste the cell refuses changes nothing) and now and
-// then leaves a cell open, edits and deletes lines,
-// presses F8 with the focus anywhere, cancels the tender or pays too little, pays, and corrects a
+// then leaves a cell open, edits and deletes lines, types the telephone and whole postal items
+// (code, service, weight, F8) as bursts of keys typed ahead, the way the window system delivers
+// them, presses F8 with the focus anywhere, cancels the tender or pays too little, pays, and corrects a
 // saved transaction. The model knows what each line must cost. After every paid tender: the
 // tender's amount, the total shown, the header's TotalAmount stored, the sum of the stored lines'
 // totals and the model's total are one amount, and every typed amount, fee and quantity is stored
-// as typed. Cancelled or refused tenders write nothing; no action shows an unexpected message.
+// as typed, and so are the postal weights and the telephone typed ahead. Cancelled or refused
+// tenders write nothing; no action shows an unexpected message.
 //
 // A failing seed fails with the list of actions that reproduces it. A longer run by hand:
 //   VELMORA_MODEL_SEED=7 VELMORA_MODEL_STEPS=5000 ./test_counter_model
@@ -15,6 +17,7 @@
 #include "CounterFixtures.h"
 #include "CounterKeys.h"
 #include "FixtureDb.h"
+#include "KeyBurst.h"
 #include "Pasting.h"
 #include "StandIn.h"
 #include "WindowTest.h"
@@ -22,11 +25,13 @@
 #include "counter/RegisterCounterForms.h"
 #include "counter/frmCheckBillPayment.h"
 #include "counter/frmPaymentMain.h"
+#include "counter/frmPaymentPost.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/SGGrid.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/MessageBox.h"
+#include "rates/RateCore.h"
 #include "shell/common/FormRegistry.h"
 #include "shell/common/PostalRows.h"
 #include "shell/common/modPublicVar.h"
@@ -42,6 +47,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 #include <functional>
 
 namespace {
@@ -52,6 +59,9 @@ const QString kOutstanding = QStringLiteral("ไม่สามารถบั�
 
 // What the postal item dialog is to write next (its fee), set by the action that opens it.
 QString g_postFee;
+// What the clerk does in the real postal item dialog once it shows; none: a stand-in dialog
+// writes the line of g_postFee.
+std::function<void(frmPaymentPost*)> g_postDialog;
 // What the receipt was asked to print: the key and the number the counter showed at that moment.
 struct Receipt {
     int paymentPK = 0;
@@ -84,7 +94,7 @@ struct Choice {
 // One line as the model expects it.
 struct Line {
     int tab = TabPost;
-    QString typed;  // bill and bank: the amount; goods: the quantity
+    QString typed;  // bill and bank: the amount; goods: the quantity; postal: the weight
     QString fee;    // bill: the service's fee; bank: the fee in whole baht, the bank's or typed
     Currency price; // goods: the unit price; postal: the line's total
 
@@ -135,6 +145,7 @@ private:
     void OpenSaved();
     void LearnLists();
     void AddPost();
+    void AddPostByKeys();
     void AddBill();
     void AddBank();
     void AddGoods();
@@ -142,6 +153,7 @@ private:
     void EditLine();
     void DeleteLine();
     void SwitchTab();
+    void TypeTelephone();
     void Pay();
     void CheckSaved(qint64 pk, const QString& tenderTotal, const QString& shownTotal);
 
@@ -182,6 +194,10 @@ private:
     Lines m_lines[4];
     QList<Choice> m_services, m_banks;
     QMap<qint64, QList<Lines>> m_saved; // the lines of each saved transaction, by its key
+    // The telephone typed on the open counter, and the one each saved transaction holds, when
+    // the clerk typed one.
+    std::optional<QString> m_telephone;
+    QMap<qint64, QString> m_savedTelephone;
 };
 
 QString ModelRun::Run() {
@@ -275,8 +291,10 @@ void ModelRun::Step() {
         EditLine();
     else if (roll < 77)
         DeleteLine();
-    else if (roll < 82)
+    else if (roll < 80)
         SwitchTab();
+    else if (roll < 84)
+        TypeTelephone();
     else
         Pay();
 }
@@ -285,6 +303,7 @@ void ModelRun::OpenNew() {
     Log(QStringLiteral("open a new counter"));
     for (Lines& l : m_lines)
         l.clear();
+    m_telephone.reset();
     AddNewMode = true;
     QWidget* w = FormRegistry::ShowChild(QStringLiteral("frmPaymentMain"));
     if (!w)
@@ -302,6 +321,9 @@ void ModelRun::OpenSaved() {
     const QList<Lines> saved = m_saved.value(pk);
     for (int t = 0; t < 4; ++t)
         m_lines[t] = saved.at(t);
+    m_telephone.reset();
+    if (m_savedTelephone.contains(pk))
+        m_telephone = m_savedTelephone.value(pk);
     // The records window as the counter reads it: its list's current cell holds the key.
     QWidget* records = FormRegistry::Instance(QStringLiteral("frmPAYMain"));
     auto* list = records->findChild<SGGrid*>(QStringLiteral("SGGridService"));
@@ -345,13 +367,67 @@ void ModelRun::LearnLists() {
 }
 
 void ModelRun::AddPost() {
+    if (Chance(50))
+        return AddPostByKeys();
     const QString fee = Currency::FromInt(5 + Pick(400)).Format();
     Log(QStringLiteral("add a postal item of %1").arg(fee));
     g_postFee = fee;
     TriggerCommand(W(), frmPaymentMain::ID_POST);
     FlushKeys();
-    m_lines[TabPost].append({TabPost, {}, {}, Currency::ParseOrZero(fee)});
+    m_lines[TabPost].append({TabPost, QStringLiteral("20"), {}, Currency::ParseOrZero(fee)});
     ExpectNoMessages(QStringLiteral("adding a postal item"));
+}
+
+void ModelRun::AddPostByKeys() {
+    // In the real dialog: the code, Enter to the list, Enter on the service (its row current),
+    // the weight, Enter to price it, F8 to add it and Esc to close, all typed ahead at once.
+    const QString code = QStringLiteral("M%1X%2").arg(m_seed).arg(m_step);
+    bool shown = false;
+    QString logged;
+    Currency price;
+    QString weight;
+    g_postDialog = [&](frmPaymentPost* d) {
+        shown = true;
+        auto* list = d->findChild<SGGrid*>(QStringLiteral("SGGridPost"));
+        // A service and a weight the rates price.
+        for (int tries = 0; tries < 50 && weight.isEmpty() && list->RowCount() > 0; ++tries) {
+            const int row = 1 + Pick(list->RowCount());
+            const int group = list->CellText(1, row).trimmed().toInt();
+            const int special = list->CellText(2, row).trimmed().toInt();
+            if (group == 0)
+                continue;
+            const auto pair = RateCore::FindServicePair(*MainConnection, group, special);
+            const qint64 number = 1 + Pick(Chance(70) ? 20 : 500);
+            if (!pair)
+                continue;
+            const RateCore::PostalPrice p =
+                RateCore::PricePostalLine(*MainConnection, group, special, pair->postSpecial, number);
+            if (!p.priced)
+                continue;
+            list->SetCurrentCell(4, row);
+            weight = QString::number(number);
+            price = p.total;
+            logged = list->CellText(4, row);
+        }
+        if (weight.isEmpty()) {
+            QTest::keyClick(d, Qt::Key_Escape);
+            return;
+        }
+        d->findChild<QLineEdit*>(QStringLiteral("txtPostID"))->setFocus(Qt::MouseFocusReason);
+        TypeBurst(code + QStringLiteral("~~") + weight + QStringLiteral("~{F8}{ESC}"));
+    };
+    TriggerCommand(W(), frmPaymentMain::ID_POST);
+    FlushKeys();
+    g_postDialog = nullptr;
+    GiveBackActiveWindow();
+    if (!shown)
+        return Fail(QStringLiteral("the postal item dialog did not open"));
+    if (weight.isEmpty())
+        return;
+    Log(QStringLiteral("add the postal item %1 by keys typed ahead: %2, weight %3, %4")
+            .arg(code, logged, weight, price.Format()));
+    m_lines[TabPost].append({TabPost, weight, {}, price});
+    ExpectNoMessages(QStringLiteral("adding a postal item by keys"));
 }
 
 void ModelRun::AddBill() {
@@ -496,6 +572,7 @@ void ModelRun::EditLine() {
     FlushKeys();
     if (tab == TabPost) {
         m_lines[tab][row - 1].price = Currency::ParseOrZero(value);
+        m_lines[tab][row - 1].typed = QStringLiteral("20"); // the stand-in's weight
     } else if (tab == TabGoods) {
         // The quantity opens holding its number: typed over.
         for (int i = 0; i < 3; ++i)
@@ -533,6 +610,21 @@ void ModelRun::SwitchTab() {
     Tabs()->setCurrentIndex(tab);
     FlushKeys();
     ExpectNoMessages(QStringLiteral("switching the tab"));
+}
+
+void ModelRun::TypeTelephone() {
+    // From the date box on by Enter or Tab, or back to the date from the telephone and on again
+    // (the telephone is selected and typed over), the whole burst typed ahead.
+    const QString telephone = QStringLiteral("08%1").arg(10000000 + Pick(89999999));
+    const int way = Pick(3);
+    const QString on = way == 1 ? QStringLiteral("{TAB}") : QStringLiteral("~");
+    const QString keys = way == 2 ? QStringLiteral("~9{UP}~") + telephone + on : on + telephone + on;
+    Log(QStringLiteral("type %1 from the date box").arg(keys));
+    W()->findChild<QWidget*>(QStringLiteral("dtpDatePayment"))->setFocus(Qt::MouseFocusReason);
+    FlushKeys();
+    TypeBurst(keys);
+    m_telephone = telephone;
+    ExpectNoMessages(QStringLiteral("typing the telephone"));
 }
 
 void ModelRun::Pay() {
@@ -632,6 +724,8 @@ void ModelRun::Pay() {
             QStringLiteral("%1 receipts for transaction %2 (%3)").arg(g_receipts.size()).arg(pk).arg(number));
     CheckSaved(pk, tenderTotal, counterTotal);
     m_saved[pk] = {m_lines[0], m_lines[1], m_lines[2], m_lines[3]};
+    if (m_telephone)
+        m_savedTelephone[pk] = *m_telephone;
 }
 
 void ModelRun::CheckSaved(qint64 pk, const QString& tenderTotal, const QString& shownTotal) {
@@ -656,7 +750,8 @@ void ModelRun::CheckSaved(qint64 pk, const QString& tenderTotal, const QString& 
         const char* sql;
     };
     const Stored stored[] = {
-        {TabPost, "SELECT TotalAmount, 0 FROM tbl_SV_PaymentPost WHERE PaymentPK = ? ORDER BY ItemNo"},
+        {TabPost,
+         "SELECT TotalAmount, TotalCome FROM tbl_SV_PaymentPost WHERE PaymentPK = ? ORDER BY ItemNo"},
         {TabBills,
          "SELECT PayPublic, FeeCharge FROM tbl_SV_PaymentPublic WHERE PaymentPK = ? ORDER BY ItemNo"},
         {TabBanks, "SELECT PayBank, FeeCharge FROM tbl_SV_PaymentBank WHERE PaymentPK = ? ORDER BY ItemNo"},
@@ -675,8 +770,8 @@ void ModelRun::CheckSaved(qint64 pk, const QString& tenderTotal, const QString& 
             QString want, got;
             switch (s.tab) {
             case TabPost:
-                want = l.price.Format();
-                got = money(rows[i][0]).Format();
+                want = l.price.Format() + QLatin1Char(' ') + QString::number(l.typed.toDouble());
+                got = money(rows[i][0]).Format() + QLatin1Char(' ') + QString::number(rows[i][1].toDouble());
                 break;
             case TabGoods:
                 want = l.typed + QLatin1Char(' ') + l.price.Format();
@@ -693,6 +788,14 @@ void ModelRun::CheckSaved(qint64 pk, const QString& tenderTotal, const QString& 
                                 .arg(i + 1)
                                 .arg(got, want));
         }
+    }
+    if (m_telephone) {
+        const QString stored =
+            MainConnection
+                ->Scalar(QStringLiteral("SELECT Telephone FROM tbl_SV_Payment WHERE PaymentPK = ?"), {pk})
+                .toString();
+        if (stored != *m_telephone)
+            return Fail(QStringLiteral("the telephone stored is %1, typed %2").arg(stored, *m_telephone));
     }
 }
 
@@ -725,7 +828,15 @@ void TestCounterModel::initTestCase() {
 void TestCounterModel::init() {
     ResetSeams();
     RegisterCounterForms();
-    FormRegistry::Register(QStringLiteral("frmPaymentPost"), [] {
+    FormRegistry::Register(QStringLiteral("frmPaymentPost"), []() -> QDialog* {
+        if (g_postDialog) {
+            auto* d = new frmPaymentPost;
+            QTimer::singleShot(0, d, [d] {
+                if (auto run = std::exchange(g_postDialog, nullptr))
+                    run(d);
+            });
+            return d;
+        }
         return new StandIn([] {
             auto* rows = dynamic_cast<PostalRows*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
             const CounterLine line =
