@@ -183,6 +183,8 @@ private Q_SLOTS:
     void pdfFailureKeepsTheOldFile();
     void endOfRunPdfClearsTheNameAndReportsFailure();
     void printSeam();
+    void printsOnTheLayoutsPaper_data();
+    void printsOnTheLayoutsPaper();
 
 private:
     QTemporaryDir m_dir;
@@ -772,8 +774,6 @@ void TestReportEngine::printSeam() {
     const ReportPrinter::Job& job = ReportPrinter::Jobs().at(1);
     QCOMPARE(job.printer, QStringLiteral("Office"));
     QVERIFY(job.withDialog);
-    QCOMPARE(job.pageSize.id(), QPageSize::Envelope10);
-    QCOMPARE(job.orientation, QPageLayout::Landscape);
     QCOMPARE(job.pages, 1);
     QCOMPARE(ReadPdfInfo(job.pdfPath).pages, 1);
 
@@ -782,6 +782,76 @@ void TestReportEngine::printSeam() {
     QCOMPARE(ReportPrinter::Print(doc, false, nullptr, &printer), ReportPrinter::Result::Failed);
     QCOMPARE(printer, QStringLiteral("Broken"));
     QVERIFY(ReportPrinter::Jobs().isEmpty());
+}
+
+void TestReportEngine::printsOnTheLayoutsPaper_data() {
+    QTest::addColumn<QPageSize>("paper");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("withDialog");
+    QTest::addColumn<QList<QPageSize>>("driverSizes"); // none: any size
+    QTest::addColumn<bool>("customSizes");
+    QTest::addColumn<QSizeF>("points"); // the page that must arrive; empty: refused
+    const QPageSize env(QPageSize::Envelope10), a4(QPageSize::A4);
+    const QPageSize roll = ReportPageSetup::CustomPaper(ReportPageSetup::CmToTwips(7.6), 15840);
+    const QPageSize halfA4 =
+        ReportPageSetup::CustomPaper(ReportPageSetup::CmToTwips(21.0), ReportPageSetup::CmToTwips(14.5));
+    const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
+    const QSizeF envelope(684, 297), rollPoints(215.43, 792), halfPoints(595.28, 411.02), a4Points(595.28, 841.89);
+    QTest::newRow("envelope, landscape") << env << landscape << false << QList<QPageSize>{} << true << envelope;
+    // Qt's dialog puts "Print to File (PDF)" on Letter: the layout's paper holds all the same.
+    QTest::newRow("envelope through the dialog") << env << landscape << true << QList<QPageSize>{} << true << envelope;
+    QTest::newRow("3-inch roll") << roll << portrait << false << QList<QPageSize>{} << true << rollPoints;
+    QTest::newRow("3-inch roll through the dialog") << roll << portrait << true << QList<QPageSize>{} << true << rollPoints;
+    QTest::newRow("half A4, wider than long") << halfA4 << portrait << true << QList<QPageSize>{} << true << halfPoints;
+    QTest::newRow("A4") << a4 << portrait << true << QList<QPageSize>{} << true << a4Points;
+    // A driver of named sizes only: its own A4; an envelope it feeds short edge first.
+    QTest::newRow("A4 on a driver of named sizes")
+        << a4 << portrait << false << QList<QPageSize>{QPageSize(QPageSize::Letter), a4} << false << a4Points;
+    QTest::newRow("envelope on a driver that turns it")
+        << env << landscape << true << QList<QPageSize>{a4, env} << false << envelope;
+    QTest::newRow("roll refused by a driver of named sizes")
+        << roll << portrait << false << QList<QPageSize>{a4, env} << false << QSizeF();
+    QTest::newRow("roll refused after the dialog")
+        << roll << portrait << true << QList<QPageSize>{a4} << false << QSizeF();
+}
+
+// The page that arrives is the layout's paper as drawn, the text upright where the document put it.
+void TestReportEngine::printsOnTheLayoutsPaper() {
+    QFETCH(QPageSize, paper);
+    QFETCH(int, orientation);
+    QFETCH(bool, withDialog);
+    QFETCH(QList<QPageSize>, driverSizes);
+    QFETCH(bool, customSizes);
+    QFETCH(QSizeF, points);
+    PlainLayout layout;
+    layout.PageSetup().paper = paper;
+    layout.PageSetup().orientation = QPageLayout::Orientation(orientation);
+    layout.rowCount = 1;
+    layout.Detail().height = 400;
+    layout.Detail().AddTextBox(QStringLiteral("txtWord"), 1000, 100, 2000, 300, kBody).text =
+        QStringLiteral("UPRIGHT");
+    const ReportDocument doc = layout.Run();
+    ReportPrinter::AddTestPrinter(QStringLiteral("Counter"), true, false, driverSizes, customSizes);
+    const ReportPrinter::Result result = ReportPrinter::Print(doc, withDialog);
+    if (points.isEmpty()) {
+        QCOMPARE(result, ReportPrinter::Result::PaperRefused);
+        QVERIFY(ReportPrinter::Jobs().isEmpty());
+        return;
+    }
+    QCOMPARE(result, ReportPrinter::Result::Printed);
+    const QString pdf = ReportPrinter::Jobs().at(0).pdfPath;
+    const PdfInfo info = ReadPdfInfo(pdf);
+    QVERIFY2(qAbs(info.pageSizePoints.width() - points.width()) < 1 &&
+                 qAbs(info.pageSizePoints.height() - points.height()) < 1,
+             qPrintable(QStringLiteral("%1 x %2 pt").arg(info.pageSizePoints.width()).arg(info.pageSizePoints.height())));
+    const QVector<PdfWord> words = PdfWords(pdf);
+    QCOMPARE(words.size(), 1);
+    const QRectF box = doc.pages[0].Text(QStringLiteral("txtWord"))->box;
+    // Upright: the word runs across where its box stands, not down.
+    QVERIFY2(qAbs(words[0].box.left() - box.left() / 20) < 1 && words[0].box.width() > words[0].box.height() &&
+                 words[0].box.top() > box.top() / 20 - 3 && words[0].box.bottom() < box.bottom() / 20 + 3,
+             qPrintable(QStringLiteral("%1,%2 %3 x %4").arg(words[0].box.left()).arg(words[0].box.top())
+                            .arg(words[0].box.width()).arg(words[0].box.height())));
 }
 
 QTEST_MAIN(TestReportEngine)

@@ -39,11 +39,3 @@ QSizeF ReportPageSetup::PaperTwips() const {
     // landscape orientation turns it.
     return orientation == QPageLayout::Landscape ? twips.transposed() : twips;
 }
-
-QPageLayout ReportPageSetup::PageLayout() const {
-    const QMarginsF points(leftMargin / 20.0, topMargin / 20.0, rightMargin / 20.0, bottomMargin / 20.0);
-    QPageLayout layout(paper, orientation, QMarginsF(), QPageLayout::Point);
-    layout.setMode(QPageLayout::FullPageMode);
-    layout.setMargins(points);
-    return layout;
-}

@@ -11,7 +11,8 @@
 // first, so 7.6 cm is 4308.66 twips). The orientation turns the paper: a landscape #10 envelope
 // is 13680 wide and 5940 high. Margins and body width are twips too; the body (the width of every
 // section) starts at the left margin, the first section at the top margin, and the page footer
-// ends at the bottom margin. The right margin does not clip: it is handed to the printer only.
+// ends at the bottom margin. The right margin does not clip: it is handed to the printer only
+// (ReportPrinter).
 struct ReportPageSetup {
     QPageSize paper = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
@@ -27,6 +28,4 @@ struct ReportPageSetup {
 
     // The paper as printed: its stored size, turned when the orientation is landscape.
     QSizeF PaperTwips() const;
-    // The printer's page layout: paper, orientation and the margins in points.
-    QPageLayout PageLayout() const;
 };

@@ -235,6 +235,16 @@ bool ReportViewer::Print(bool withDialog) {
         MessageBox::Show(QStringLiteral("ไม่พบเครื่องพิมพ์ กรุณาตรวจสอบการติดตั้งเครื่องพิมพ์."),
                          QStringLiteral("รายงานสถานะ"), MsgIcon::Warning);
         return false;
+    case ReportPrinter::Result::PaperRefused: {
+        // Told before anything prints: a job on the printer's own paper would land cut or turned.
+        const QSizeF cm = m_doc.PaperTwips() * 2.54 / 1440.0;
+        MessageBox::Show(QStringLiteral("เครื่องพิมพ์ ") + printer + QStringLiteral(" ไม่รับกระดาษขนาด ") +
+                             QString::number(cm.width(), 'f', 1) + QStringLiteral(" x ") +
+                             QString::number(cm.height(), 'f', 1) +
+                             QStringLiteral(" ซม. ของงานนี้ จึงยังไม่ได้พิมพ์. กรุณาเลือกเครื่องพิมพ์ที่รับกระดาษขนาดนี้."),
+                         QStringLiteral("รายงานสถานะ"), MsgIcon::Warning);
+        return false;
+    }
     case ReportPrinter::Result::Failed:
         MessageBox::Show(QStringLiteral("ไม่สามารถพิมพ์ไปยังเครื่องพิมพ์ ") + printer + QStringLiteral(" ได้."),
                          QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical);

@@ -65,8 +65,9 @@ public:
     QToolBar* ToolBar() const { return m_toolBar; }
 
     // Sends the shown pages to a printer, through the print dialog or straight to the default
-    // printer. True when they went to a printer; no printer and a refused job are reported in a
-    // message box, a cancelled dialog silently. Without pages nothing happens.
+    // printer. True when they went to a printer; no printer, a printer that takes no paper of
+    // the pages' size (before anything prints) and a refused job are reported in a message box,
+    // a cancelled dialog silently. Without pages nothing happens.
     bool Print(bool withDialog);
     // Writes the shown pages to path; a failure is reported and an existing file kept.
     bool ExportPdf(const QString& path);
