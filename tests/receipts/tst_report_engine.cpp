@@ -177,6 +177,8 @@ private Q_SLOTS:
     void blockPushesWhatLiesBelowDown_data();
     void blockPushesWhatLiesBelowDown();
     void growingHeaderMovesThePageDown();
+    void pagesBreakAgainUnderAGrownHeader_data();
+    void pagesBreakAgainUnderAGrownHeader();
     void textsOfOneRowKeepApart_data();
     void textsOfOneRowKeepApart();
     void repeatedGroupHeaderOnNextPage();
@@ -632,10 +634,82 @@ void TestReportEngine::growingHeaderMovesThePageDown() {
     const double grown = 285 + 6 * pitch - 1965;
     QVERIFY(grown > 0);
     QCOMPARE(page.SectionsOf(QStringLiteral("PageHeader")).at(0).box.height(), 1965 + grown);
-    // The detail placed before the header was known moved down under it.
+    // The detail stands under the header as it grew.
     QCOMPARE(page.SectionsOf(QStringLiteral("Detail")).at(0).box.top(), 300 + 1965 + grown);
     QCOMPARE(page.Text(QStringLiteral("txtName"))->box.top(), 300 + 1965 + grown + 285);
     QVERIFY(doc.fits.isEmpty());
+}
+
+void TestReportEngine::pagesBreakAgainUnderAGrownHeader_data() {
+    QTest::addColumn<int>("headerLines");
+    QTest::addColumn<int>("blockLines"); // the lines of one row's block
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("whole"); // false: the header leaves no room for a line
+    // The page is 4000 high with 200 margins; the header is drawn for one line.
+    QTest::newRow("header as drawn") << 1 << 2 << 12 << true;
+    QTest::newRow("header grown: rows move to later pages") << 6 << 2 << 12 << true;
+    QTest::newRow("a block no page holds") << 1 << 30 << 1 << true;
+    QTest::newRow("a grown header and a block no page holds") << 6 << 30 << 3 << true;
+    // Each page then carries one line, cut, and says so: the run still ends.
+    QTest::newRow("a header that leaves no room for a line") << 16 << 3 << 2 << false;
+}
+
+// Whatever grows, every line prints once, in order, whole and inside the body of its page.
+void TestReportEngine::pagesBreakAgainUnderAGrownHeader() {
+    QFETCH(int, headerLines);
+    QFETCH(int, blockLines);
+    QFETCH(int, rows);
+    QFETCH(bool, whole);
+    PlainLayout layout;
+    layout.rowCount = rows;
+    layout.PageHeader().height = 300;
+    ReportControl& header = layout.PageHeader().AddTextBox(QStringLiteral("txtHeader"), 0, 0, 5600, 250, kBody);
+    header.multiLine = header.canGrow = true;
+    QStringList headerText;
+    for (int i = 1; i <= headerLines; ++i)
+        headerText << QStringLiteral("หัว %1").arg(i);
+    header.text = headerText.join(QStringLiteral("\r\n"));
+    layout.Detail().height = 600;
+    ReportControl& block = layout.Detail().AddTextBox(QStringLiteral("txtBlock"), 0, 50, 5600, 250, kBody);
+    block.multiLine = block.canGrow = true;
+    layout.Detail().AddLine(QStringLiteral("lineFoot"), 0, 560, 5600, 560);
+    QStringList expected;
+    layout.onDetail = [&](PlainLayout& l) {
+        QStringList lines;
+        for (int i = 1; i <= blockLines; ++i)
+            lines << QStringLiteral("แถว %1 บรรทัด %2").arg(l.Row()).arg(i);
+        expected << lines;
+        l.Ctl(QStringLiteral("txtBlock")).text = lines.join(QStringLiteral("\r\n"));
+    };
+    const ReportDocument doc = layout.Run();
+    const double bodyBottom = 4000 - 200;
+    QStringList printed;
+    for (const ReportPage& page : doc.pages) {
+        // The header stays whole on every page, the body starts under it.
+        const ReportTextItem* h = page.Text(QStringLiteral("txtHeader"));
+        QVERIFY(h);
+        const double headerFoot = page.SectionsOf(QStringLiteral("PageHeader")).at(0).box.bottom();
+        for (const ReportTextItem& t : page.texts) {
+            // A line's pitch, or where a cut line is cut.
+            const double foot = t.paintClipped ? qMin(t.box.bottom(), t.clip.bottom()) : t.box.bottom();
+            QVERIFY2(foot <= bodyBottom + 0.5, qPrintable(QStringLiteral("%1 ends at %2").arg(t.text).arg(foot)));
+            if (t.name == QStringLiteral("txtBlock")) {
+                QVERIFY(t.box.top() >= headerFoot - 0.5);
+                for (const QString& line : t.text.split(QLatin1Char('\n')))
+                    printed << line.trimmed();
+            }
+        }
+        for (const ReportLineItem& l : page.lines) // in the body, or cut away
+            QVERIFY(l.line.y1() <= bodyBottom + 0.5 || (!l.clip.isNull() && l.clip.bottom() < l.line.y1()));
+    }
+    QCOMPARE(printed, expected);
+    if (whole)
+        QVERIFY2(doc.Clipped().isEmpty(), qPrintable(doc.Clipped().value(0).text));
+    else
+        QCOMPARE(doc.Clipped().size(), expected.size());
+    // No page is left without a line of the body.
+    for (const ReportPage& page : doc.pages)
+        QVERIFY(!page.TextsOf(QStringLiteral("txtBlock")).isEmpty());
 }
 
 void TestReportEngine::textsOfOneRowKeepApart_data() {

@@ -70,6 +70,109 @@ struct ReportLayout::Placed {
     QVector<ReportBarcodeItem> barcodes;
 };
 
+namespace {
+// The stretches of a section's height that must stay on one page: each line of a block, a
+// single-line text, a barcode whole; a rule across is a stretch of no height. Section coordinates.
+struct Span {
+    double top;
+    double bottom;
+};
+
+// Where the nth line of a shaped text stands, from the text's origin: its pitch, or the face's
+// own line where the text has no pitch.
+Span LineSlot(const ReportTextItem& t, int n) {
+    if (t.lineSpacing > 0)
+        return {n * t.lineSpacing, (n + 1) * t.lineSpacing};
+    const QTextLine line = t.layout->lineAt(n);
+    return {line.y(), line.y() + line.height()};
+}
+
+bool Flows(const ReportTextItem& t) {
+    return t.layout && t.layout->lineCount() > 1;
+}
+
+template <class Placed> std::vector<Span> Spans(const Placed& p) {
+    std::vector<Span> out;
+    for (const ReportTextItem& t : p.texts) {
+        if (!t.layout || t.layout->lineCount() == 0)
+            continue;
+        if (!Flows(t)) {
+            out.push_back({t.box.top(), t.box.bottom()});
+            continue;
+        }
+        for (int n = 0; n < t.layout->lineCount(); ++n) {
+            const Span slot = LineSlot(t, n);
+            out.push_back({t.origin.y() + slot.top, t.origin.y() + slot.bottom});
+        }
+    }
+    for (const ReportLineItem& l : p.lines)
+        if (qAbs(l.line.y1() - l.line.y2()) <= kTolerance)
+            out.push_back({l.line.y1(), l.line.y1()});
+    for (const ReportBarcodeItem& b : p.barcodes)
+        if (b.barcode)
+            out.push_back({b.box.top(), b.box.bottom()});
+    return out;
+}
+
+// Where a section's part that begins at from may end at the latest limit without cutting a
+// stretch: limit, or the top of the stretch that runs across it. From itself when the first
+// stretch does not fit.
+double BreakAt(const std::vector<Span>& spans, double from, double limit) {
+    double cut = limit;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Span& s : spans)
+            if (s.top >= from - kTolerance && s.top < cut - kTolerance && s.bottom > cut + kTolerance) {
+                cut = qMax(from, s.top);
+                moved = true;
+            }
+    }
+    return cut;
+}
+
+// The foot of what a section prints from from on (from when nothing is printed there); a stretch
+// that began above from was printed, or cut, with the part above.
+double ContentBottom(const std::vector<Span>& spans, double from) {
+    double bottom = from;
+    for (const Span& s : spans)
+        if (s.top >= from - kTolerance && s.bottom > from + kTolerance)
+            bottom = qMax(bottom, s.bottom);
+    return bottom;
+}
+
+// The lines first .. first + count - 1 of a shaped text as a text of their own, broken as they
+// were, standing where they stood.
+ReportTextItem SliceLines(const ReportTextItem& t, int first, int count) {
+    ReportTextItem s = t;
+    const QTextLine a = t.layout->lineAt(first);
+    const QTextLine b = t.layout->lineAt(first + count - 1);
+    const int start = a.textStart();
+    const QString shaped = t.layout->text().mid(start, b.textStart() + b.textLength() - start);
+    auto layout = std::make_shared<QTextLayout>(shaped, t.font);
+    layout->setTextOption(t.layout->textOption());
+    layout->setCacheEnabled(true);
+    const double top = LineSlot(t, first).top;
+    layout->beginLayout();
+    for (int n = first; n < first + count; ++n) {
+        const QTextLine was = t.layout->lineAt(n);
+        QTextLine line = layout->createLine();
+        line.setLineWidth(was.width());
+        line.setNumColumns(was.textLength(), was.width());
+        line.setPosition(QPointF(was.position().x(), was.position().y() - top));
+    }
+    layout->endLayout();
+    s.layout = layout;
+    s.text = QString(shaped).replace(QChar(0x2028), QLatin1Char('\n')).trimmed();
+    s.origin.ry() += top;
+    s.textHeight = LineSlot(t, first + count - 1).bottom - top;
+    s.box = QRectF(t.box.left(), t.origin.y() + top, t.box.width(), s.textHeight);
+    const QTextLine last = layout->lineAt(count - 1);
+    s.clip = QRectF(QPointF(t.clip.left(), s.box.top() + qMin(0.0, layout->lineAt(0).y())),
+                    QPointF(t.clip.right(), qMax(s.box.bottom(), s.box.top() + last.y() + last.height())));
+    return s;
+}
+} // namespace
+
 ReportLayout::ReportLayout() = default;
 ReportLayout::~ReportLayout() = default;
 
@@ -200,7 +303,8 @@ void ReportLayout::CaptureHeader() {
         m_columnTop += grown;
     }
     m_capturing = &header;
-    Put(header, m_setup.leftMargin, m_setup.topMargin, m_setup.topMargin + m_headerHeight);
+    // A header taller than the page is cut where the body ends: never into the footer.
+    Put(header, m_setup.leftMargin, m_setup.topMargin, qMin(m_setup.topMargin + m_headerHeight, m_bodyBottom));
     m_capturing = nullptr;
 }
 
@@ -578,6 +682,127 @@ void ReportLayout::Put(const Placed& placed, double x, double y, double clipBott
                          {placed.section, QRectF(x, y, placed.width, placed.height), placed.blank});
 }
 
+double ReportLayout::EmptyPageRoom() const {
+    double room = m_bodyBottom - m_setup.topMargin - m_headerHeight;
+    if (m_inGroup && m_groupHeader.repeatOnEachPage && m_lastGroupHeader)
+        room -= m_lastGroupHeader->height;
+    return room;
+}
+
+ReportLayout::Placed ReportLayout::Part(const Placed& p, double from, double to) {
+    const bool last = to >= p.height - kTolerance;
+    auto within = [&](double top) { return top >= from - kTolerance && (last || top < to - kTolerance); };
+    Placed part;
+    part.section = p.section;
+    part.width = p.width;
+    part.blank = p.blank;
+    double bottom = to;
+    for (qsizetype i = 0; i < p.texts.size(); ++i) {
+        const ReportTextItem& t = p.texts.at(i);
+        ReportTextItem put = t;
+        if (Flows(t)) {
+            int first = -1, count = 0;
+            for (int n = 0; n < t.layout->lineCount(); ++n)
+                if (within(t.origin.y() + LineSlot(t, n).top)) {
+                    first = first < 0 ? n : first;
+                    ++count;
+                }
+            if (count == 0)
+                continue;
+            if (count < t.layout->lineCount())
+                put = SliceLines(t, first, count);
+        } else if (!within(t.box.top())) {
+            continue;
+        }
+        bottom = qMax(bottom, put.box.bottom());
+        put.box.translate(0, -from);
+        put.origin.ry() -= from;
+        if (!put.clip.isNull())
+            put.clip.translate(0, -from);
+        part.texts.append(put);
+        part.countFormats.append(p.countFormats.at(i));
+    }
+    for (const ReportLineItem& l : p.lines) {
+        const double top = qMin(l.line.y1(), l.line.y2()), foot = qMax(l.line.y1(), l.line.y2());
+        ReportLineItem put = l;
+        if (foot - top <= kTolerance) {
+            if (!within(top))
+                continue;
+        } else if (top < to && foot > from) {
+            // A rule down the section is drawn on every part it runs through.
+            put.clip = QRectF(-1e6, from, 2e6, to - from);
+        } else {
+            continue;
+        }
+        put.line.translate(0, -from);
+        if (!put.clip.isNull())
+            put.clip.translate(0, -from);
+        part.lines.append(put);
+    }
+    for (const ReportBarcodeItem& b : p.barcodes) {
+        if (!within(b.box.top()))
+            continue;
+        ReportBarcodeItem put = b;
+        bottom = qMax(bottom, put.box.bottom());
+        put.box.translate(0, -from);
+        part.barcodes.append(put);
+    }
+    part.height = (last ? p.height : bottom) - from;
+    return part;
+}
+
+void ReportLayout::PutFlowing(const Placed& p) {
+    const std::vector<Span> spans = Spans(p);
+    double from = 0;
+    for (;;) {
+        const double room = m_bodyBottom - m_cursor;
+        if (p.height - from <= room + kTolerance) {
+            Put(from > 0 ? Part(p, from, p.height) : p, m_setup.leftMargin, m_cursor, m_bodyBottom);
+            m_cursor += p.height - from;
+            return;
+        }
+        if (!m_pageHasBody && ContentBottom(spans, from) - from <= room + kTolerance) {
+            // All it prints fits: only its blank foot would run past the body, and is left off.
+            Placed rest = Part(p, from, p.height);
+            rest.height = qMax(0.0, room);
+            Put(rest, m_setup.leftMargin, m_cursor, m_bodyBottom);
+            m_cursor = m_bodyBottom;
+            return;
+        }
+        double cut = BreakAt(spans, from, from + room);
+        bool takesSome = false; // a stretch of it ends above the cut
+        for (const Span& s : spans)
+            takesSome = takesSome || (s.top >= from - kTolerance && s.top < cut - kTolerance);
+        if (!takesSome) {
+            if (m_pageHasBody) {
+                NewPage();
+                CaptureHeader();
+                continue;
+            }
+            // Not even its next line fits an empty page: that line prints on its own, cut where
+            // the page ends, and the rest goes on after it.
+            cut = from + qMax(0.0, room);
+            double next = p.height;
+            for (const Span& s : spans)
+                if (s.top >= from - kTolerance && s.top < next)
+                    next = s.top, cut = qMax(from + qMax(0.0, room), s.bottom);
+            if (cut <= from + kTolerance)
+                cut = p.height;
+        }
+        if (ContentBottom(spans, cut) <= cut + kTolerance) {
+            // Nothing prints below the cut: the rest stays on this page, cut at its end.
+            Put(Part(p, from, p.height), m_setup.leftMargin, m_cursor, m_bodyBottom);
+            m_cursor = m_bodyBottom;
+            return;
+        }
+        Put(Part(p, from, cut), m_setup.leftMargin, m_cursor, m_bodyBottom);
+        m_pageHasBody = true;
+        NewPage();
+        CaptureHeader();
+        from = cut;
+    }
+}
+
 void ReportLayout::PlaceBand(ReportSection& section) {
     ResetColumns();
     const bool groupHeader = section.Kind() == SectionKind::GroupHeader;
@@ -588,13 +813,15 @@ void ReportLayout::PlaceBand(ReportSection& section) {
         return;
     if ((p.breakBefore || m_breakPending) && m_pageHasBody)
         NewPage();
-    if (m_cursor + p.height > m_bodyBottom && m_pageHasBody)
+    CaptureHeader();
+    if (m_cursor + p.height > m_bodyBottom && m_pageHasBody &&
+        ContentBottom(Spans(p), 0) <= EmptyPageRoom() + kTolerance) {
         NewPage();
-    Put(p, m_setup.leftMargin, m_cursor, m_bodyBottom);
-    m_cursor += p.height;
+        CaptureHeader();
+    }
+    PutFlowing(p);
     m_pageHasBody = true;
     m_breakPending = p.breakAfter;
-    CaptureHeader();
     ResetColumns();
     if (groupHeader)
         m_lastGroupHeader = std::make_unique<Placed>(p);
@@ -613,6 +840,7 @@ void ReportLayout::PlaceDetail() {
         return;
     if (m_breakPending && m_pageHasBody)
         NewPage();
+    CaptureHeader();
     if (!m_columnsActive) {
         m_columnsActive = true;
         m_column = 0;
@@ -640,7 +868,6 @@ void ReportLayout::PlaceDetail() {
     Put(p, m_setup.leftMargin + m_column * (cellWidth + spacing), m_bandTop, m_bodyBottom);
     m_pageHasBody = true;
     m_breakPending = p.breakAfter;
-    CaptureHeader();
     if (m_detail.columnDirection == ColumnDirection::AcrossThenDown) {
         m_bandHeight = qMax(m_bandHeight, p.height);
         m_cursor = m_bandTop + m_bandHeight;

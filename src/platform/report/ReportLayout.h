@@ -76,11 +76,17 @@
 // With no rows at all the run prints one page with its page header and page footer only.
 //
 // PAGES. Sections stack down from the top margin below the page header; the page footer stands at
-// the bottom margin. A section that does not fit starts the next page; one taller than an empty
-// page prints clipped on a page of its own. The page header is formatted when its page begins
-// but painted with its controls' values as they stand once the page's first section that takes
-// room has been formatted (a group header can set the page header's lines; an envelope's detail
-// can set the sender in its page's header). A group header with repeatOnEachPage prints again at
+// the bottom margin; nothing prints past either. The page header is formatted when its page
+// begins but laid out with its controls' values as they stand once the page's first section that
+// takes room has been formatted (a group header can set the page header's lines; an envelope's
+// detail can set the sender in its page's header), before that section is placed: a header that
+// grew moves the body down, and the section is measured against the room that is left. A section
+// that does not fit starts the next page. One whose content no page could hold (a block of more
+// lines than a page has room for) starts where it stands and continues on the next pages, broken
+// between lines (never through one; a single line taller than a page is cut at the page's end).
+// The blank foot of a section that stands first on its page is left off where it would run past
+// the body's end (a grown envelope header leaves the addressee on its own envelope). A group
+// header with repeatOnEachPage prints again at
 // the top of each page its group runs onto. A PageBreak control that is enabled starts a new
 // page before its section (top 0) or after it (top > 0). Page-count fields show the number of
 // pages of the whole run.
@@ -156,6 +162,13 @@ private:
     void NewPage();
     Placed Layout(ReportSection& section, double width);
     void Put(const Placed& placed, double x, double y, double clipBottom);
+    // Puts a section at the cursor; what runs past the body's end continues on the next pages.
+    void PutFlowing(const Placed& placed);
+    // The part of a laid-out section from one height to another, in its own coordinates from 0;
+    // a block across either end keeps the lines that begin inside.
+    static Placed Part(const Placed& placed, double from, double to);
+    // The room an empty page gives a section below its header (and a repeated group header).
+    double EmptyPageRoom() const;
     void PlaceBand(ReportSection& section);
     void PlaceDetail();
     void CaptureHeader();
