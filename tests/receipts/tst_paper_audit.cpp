@@ -2,8 +2,11 @@
 // address, a four-line Thai address with tone marks, the longest service, bank and account-type
 // names, totals near a hundred million and twenty-character codes. Each paper is read back from
 // its PDF: no text is cut, no two texts of different boxes print over each other, and every
-// amount, code and post code is there. The same papers with everyday content print without any
-// text condensed.
+// amount, code and post code is there; nothing prints outside the margins. The same papers with
+// everyday content print without any text condensed. The longest shop texts the settings take
+// (name and address of 125 characters) on every receipt, an eight-line sender on the envelope and
+// a 30-line addressee on the sheet receipts grow their pages: they print whole, on further pages
+// where one is not enough.
 
 #include "PdfReadBack.h"
 #include "WindowTest.h"
@@ -60,6 +63,28 @@ const QString kPostName = QStringLiteral("ธนาณัติออนไล�
 const QString kBranch = QStringLiteral("สาขาถนนพระรามที่ 4 (คลองเตย)");
 const QDateTime kPrinted(QDate(2026, 12, 27), QTime(18, 45, 59));
 
+// What a paper carries: everyday texts, long ones, then the largest that grow the page.
+enum Content { Everyday, Long, Longest, TallAddressee };
+
+// The longest texts the settings window takes: 125 characters of name and of address, 50 of
+// district, telephone and fax.
+const ShopStrings kLongestShop{
+    QStringLiteral("ห้างหุ้นส่วนจำกัด ศูนย์รับชำระค่าบริการและไปรษณีย์อนุญาตเจริญรุ่งเรืองพาณิชย์ "
+                   "สาขาตลาดสดเทศบาลนครนนทบุรี (ตรงข้ามอำเภอเมือง)"),
+    QStringLiteral("อาคารเจริญกิจทาวเวอร์ ชั้น 12 ห้อง 1201-1205 เลขที่ 1234/567-568 หมู่ที่ 12 "
+                   "ซอยสุขุมวิท 101/1 (ปุณณวิถี) แยก 3-1 ถนนสุขุมวิท"),
+    QStringLiteral("อ.บางปะอิน นิคมอุตสาหกรรมบางปะอิน ฝั่งตะวันออก สาขา  จ.พระนครศรีอยุธยา  13160"),
+    QStringLiteral("โทร. 02-123-4567 ต่อ 1234, 081-234-5678, 089-876-5432/แฟกซ์. "
+                   "02-123-4568 ต่อ 5678, 02-123-4569, 02-123-4570")};
+
+// An addressee of n lines, each line of it.
+QStringList AddresseeLines(int n) {
+    QStringList lines{QStringLiteral("นางสาวกัญญ์ณัชชา ตั้งเจริญกิจ")};
+    for (int i = 2; i <= n; ++i)
+        lines << QStringLiteral("บรรทัดที่ %1 หมู่บ้านพฤกษ์ลดา ซอยลาดพร้าว 101").arg(i);
+    return lines;
+}
+
 // ---- receipts ----
 
 const QStringList kReceiptFields{
@@ -67,9 +92,11 @@ const QStringList kReceiptFields{
     QStringLiteral("Description"), QStringLiteral("TotalAmount"),  QStringLiteral("FeeCome"),
     QStringLiteral("FeeCharge"),   QStringLiteral("TotalCome"),    QStringLiteral("AddressTo")};
 
-ReportDocument RunReceipt(int paper, bool long_, QStringList* expected) {
+ReportDocument RunReceipt(int paper, int content, QStringList* expected) {
+    const bool long_ = content != Everyday;
     const ShopStrings shop =
-        long_ ? ShopStrings{kShopName, QStringLiteral("1234/56 ซอยสุขุมวิท 22 ถนนพระรามที่ 4"),
+        content == Longest ? kLongestShop
+        : long_ ? ShopStrings{kShopName, QStringLiteral("1234/56 ซอยสุขุมวิท 22 ถนนพระรามที่ 4"),
                             QStringLiteral("เขตคลองเตย  กรุงเทพมหานคร  10110"),
                             QStringLiteral("โทร. 02-123-4567/แฟกซ์. 02-123-4568")}
               : ShopStrings{QStringLiteral("ร้านสมใจ ไปรษณีย์"), QStringLiteral("12/3 ถนนสุขุมวิท"),
@@ -93,7 +120,21 @@ ReportDocument RunReceipt(int paper, bool long_, QStringList* expected) {
              << row(7, QStringLiteral("โอนเงิน ") + kBank + QStringLiteral(": 1234567890"), 99999000,
                     QVariant(), 25, QVariant(), kPerson + QStringLiteral("/") + kBranch);
         *expected << QStringLiteral("10240") << kAddressee << QStringLiteral("99,999,999.99")
-                  << QStringLiteral("100,000,000.00") << id << kShopName << QStringLiteral("10110");
+                  << QStringLiteral("100,000,000.00") << id;
+        if (content == Longest)
+            *expected << kLongestShop.name << kLongestShop.address << kLongestShop.districtLine
+                      << kLongestShop.phoneLine;
+        else
+            *expected << kShopName << QStringLiteral("10110");
+        if (content == TallAddressee) {
+            // The addressee of the first line: more lines than a page holds.
+            const QStringList lines = AddresseeLines(30);
+            rows[0][8] = lines.join(QStringLiteral("\r\n"));
+            expected->removeAll(kAddressee);
+            expected->removeAll(QStringLiteral("10240"));
+            // Its lines wrap, and pages break between the wrapped lines: every word is there.
+            *expected << lines.join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
     } else {
         rows << row(1, QStringLiteral("ลงทะเบียน 20 กรัม"), 5, 3, 2, 20, QStringLiteral("นายรับ"))
              << row(2, QStringLiteral("ค่าน้ำ"), 515, QVariant(), 15, QVariant(), QStringLiteral("เจ้าของ"))
@@ -122,14 +163,24 @@ private:
     QStringList m_columns;
 };
 
-ReportDocument RunEnvelope(bool long_, QStringList* expected) {
+ReportDocument RunEnvelope(int content, QStringList* expected) {
+    const bool long_ = content != Everyday;
+    // The sender of eight lines: the shop's name, four lines of address, telephone, fax, e-mail.
+    const QString sender =
+        content == Longest ? kSender + QStringLiteral("\r\nอาคารเจริญกิจทาวเวอร์ ชั้น 12 ห้อง 1201\r\n"
+                                                      "โทร. 02-123-4567\r\nแฟกซ์. 02-123-4568\r\n"
+                                                      "อีเมล shop@example.co.th")
+        : long_ ? kSender
+                : QStringLiteral("ร้านสมใจ ไปรษณีย์\r\nเชียงใหม่ 50000");
     QStringList columns(PostalRows::ColumnCount);
     columns[arEnvelopStandard::AddresseeColumn - 1] =
         long_ ? kAddressee : QStringLiteral("นายรับ ใจดี\r\nเชียงใหม่ 50000");
-    columns[arEnvelopStandard::SenderColumn - 1] =
-        long_ ? kSender : QStringLiteral("ร้านสมใจ ไปรษณีย์\r\nเชียงใหม่ 50000");
-    *expected << (long_ ? QStringList{kAddressee, kSender, QStringLiteral("10240"), QStringLiteral("10110")}
-                        : QStringList{QStringLiteral("50000")});
+    columns[arEnvelopStandard::SenderColumn - 1] = sender;
+    if (content == Longest)
+        *expected << sender.split(QStringLiteral("\r\n")) << kAddressee.split(QStringLiteral("\r\n"));
+    else
+        *expected << (long_ ? QStringList{kAddressee, kSender, QStringLiteral("10240"), QStringLiteral("10110")}
+                            : QStringList{QStringLiteral("50000")});
     const OnePostalLine line(columns);
     arEnvelopStandard layout(&line);
     return layout.Run();
@@ -284,10 +335,11 @@ ReportDocument RunStickers(bool long_, QStringList* expected) {
     return layout.Run();
 }
 
-ReportDocument RunPaper(int paper, bool long_, QStringList* expected) {
+ReportDocument RunPaper(int paper, int content, QStringList* expected) {
+    const bool long_ = content != Everyday;
     switch (paper) {
     case Envelope:
-        return RunEnvelope(long_, expected);
+        return RunEnvelope(content, expected);
     case PublicSlip:
     case PublicSlipBarcodes:
         return RunPublicSlip(long_, paper == PublicSlipBarcodes, expected);
@@ -300,7 +352,7 @@ ReportDocument RunPaper(int paper, bool long_, QStringList* expected) {
     case Stickers:
         return RunStickers(long_, expected);
     default:
-        return RunReceipt(paper, long_, expected);
+        return RunReceipt(paper, content, expected);
     }
 }
 
@@ -346,7 +398,7 @@ private Q_SLOTS:
 
 void TestPaperAudit::paper_data() {
     QTest::addColumn<int>("paper");
-    QTest::addColumn<bool>("long_");
+    QTest::addColumn<int>("content");
     const QList<QPair<Paper, const char*>> papers{{Receipt0, "quarter-A4 receipt"},
                                                   {Receipt1, "2-inch roll"},
                                                   {Receipt2, "3-inch roll"},
@@ -361,21 +413,48 @@ void TestPaperAudit::paper_data() {
                                                   {Stickers, "stickers"}};
     for (const auto& [paper, name] : papers) {
         QTest::newRow(qPrintable(QStringLiteral("%1, everyday").arg(QLatin1String(name))))
-            << int(paper) << false;
-        QTest::newRow(qPrintable(QStringLiteral("%1, long").arg(QLatin1String(name)))) << int(paper) << true;
+            << int(paper) << int(Everyday);
+        QTest::newRow(qPrintable(QStringLiteral("%1, long").arg(QLatin1String(name)))) << int(paper) << int(Long);
+        if (paper <= Receipt4)
+            QTest::newRow(qPrintable(QStringLiteral("%1, longest shop texts").arg(QLatin1String(name))))
+                << int(paper) << int(Longest);
     }
+    QTest::newRow("envelope, eight-line sender") << int(Envelope) << int(Longest);
+    QTest::newRow("quarter-A4 receipt, 30-line addressee") << int(Receipt0) << int(TallAddressee);
+    QTest::newRow("3-inch on a sheet printer, 30-line addressee") << int(Receipt4) << int(TallAddressee);
 }
 
 void TestPaperAudit::paper() {
     QFETCH(int, paper);
-    QFETCH(bool, long_);
+    QFETCH(int, content);
     QStringList expected;
-    const ReportDocument doc = RunPaper(paper, long_, &expected);
+    const ReportDocument doc = RunPaper(paper, content, &expected);
 
     // Everyday texts fit their boxes as drawn; long ones may be condensed, never cut.
-    if (!long_)
+    if (content == Everyday)
         QVERIFY2(doc.fits.isEmpty(), qPrintable(Describe(doc.fits)));
     QVERIFY2(doc.Clipped().isEmpty(), qPrintable(Describe(doc.Clipped())));
+    if (content == TallAddressee) {
+        // Continued over the pages, in order, nothing left out.
+        QString printed;
+        for (const ReportPage& page : doc.pages)
+            printed += page.TextsOf(QStringLiteral("txtAddressTo")).join(QString());
+        QVERIFY(NormalizeThai(printed).contains(NormalizeThai(AddresseeLines(30).join(QString()))));
+        QVERIFY(doc.PageCount() > 1);
+    }
+    // Every line's pitch stands between the top and bottom margins.
+    const QSizeF paperTwips = doc.PaperTwips();
+    for (int p = 0; p < doc.PageCount(); ++p)
+        for (const ReportTextItem& t : doc.pages.at(p).texts)
+            if (t.layout && !t.text.trimmed().isEmpty())
+                QVERIFY2(t.box.top() >= doc.setup.topMargin - 0.5 &&
+                             t.box.top() + qMax(t.textHeight, t.lineSpacing) <=
+                                 paperTwips.height() - doc.setup.bottomMargin + 0.5,
+                         qPrintable(QStringLiteral("page %1: %2 runs from %3 to %4 twips")
+                                        .arg(p + 1)
+                                        .arg(t.name)
+                                        .arg(t.box.top())
+                                        .arg(t.box.top() + qMax(t.textHeight, t.lineSpacing))));
 
     // VELMORA_PAPER_AUDIT_DIR keeps the PDFs, to look at.
     QTemporaryDir temp;
@@ -422,6 +501,12 @@ void TestPaperAudit::paper() {
         }
         QVERIFY2(word.owner >= 0,
                  qPrintable(QStringLiteral("page %1: %2 stands in no box").arg(w.page).arg(w.text)));
+        QVERIFY2(word.body.top() >= doc.setup.topMargin / 20.0 - 0.5 &&
+                     word.body.bottom() <= (paperTwips.height() - doc.setup.bottomMargin) / 20.0 + 0.5,
+                 qPrintable(QStringLiteral("page %1: %2 prints outside the margins, at %3 pt")
+                                .arg(w.page)
+                                .arg(w.text)
+                                .arg(word.body.bottom())));
         // A word may run on only into a box set to meet its own ("1" and "/3").
         const ReportTextItem& own = page.texts.at(word.owner);
         QRectF clip = Points(own.clip);

@@ -542,18 +542,21 @@ ReportLayout::Placed ReportLayout::Layout(ReportSection& section, double width) 
         const int lines = t.layout->lineCount();
         const double top = c.top + textShift[block->item];
         const double bottom = top + c.height;
-        // What lies below the block, and the free space above the nearest of it.
+        // What lies below the block: what starts under it, or in the lower half of its last line
+        // (boxes drawn a little into the one above, as a receipt's address under its title);
+        // and the free space above the nearest of it.
+        const double below = qMax(top + kTolerance, bottom - pitch / 2) - kTolerance;
         double nearest = height;
         for (qsizetype i = 0; i < p.texts.size(); ++i)
-            if (int(i) != block->item && p.texts[i].box.top() + textShift[i] >= bottom - kTolerance)
+            if (int(i) != block->item && p.texts[i].box.top() + textShift[i] >= below)
                 nearest = qMin(nearest, p.texts[i].box.top() + textShift[i]);
         for (qsizetype i = 0; i < p.lines.size(); ++i) {
             const double y = qMin(p.lines[i].line.y1(), p.lines[i].line.y2()) + lineShift[i];
-            if (y >= bottom - kTolerance)
+            if (y >= below)
                 nearest = qMin(nearest, y);
         }
         for (qsizetype i = 0; i < p.barcodes.size(); ++i)
-            if (p.barcodes[i].box.top() + barShift[i] >= bottom - kTolerance)
+            if (p.barcodes[i].box.top() + barShift[i] >= below)
                 nearest = qMin(nearest, p.barcodes[i].box.top() + barShift[i]);
         const double free = qMax(0.0, nearest - bottom);
         // The lines the box was drawn for, a little short of the pitch or not.
@@ -564,14 +567,13 @@ ReportLayout::Placed ReportLayout::Layout(ReportSection& section, double width) 
             const double push = qMax(0.0, need - free);
             if (push > 0) {
                 for (qsizetype i = 0; i < p.texts.size(); ++i)
-                    if (int(i) != block->item && p.texts[i].box.top() + textShift[i] >= bottom - kTolerance)
+                    if (int(i) != block->item && p.texts[i].box.top() + textShift[i] >= below)
                         textShift[i] += push;
                 for (qsizetype i = 0; i < p.lines.size(); ++i)
-                    if (qMin(p.lines[i].line.y1(), p.lines[i].line.y2()) + lineShift[i] >=
-                        bottom - kTolerance)
+                    if (qMin(p.lines[i].line.y1(), p.lines[i].line.y2()) + lineShift[i] >= below)
                         lineShift[i] += push;
                 for (qsizetype i = 0; i < p.barcodes.size(); ++i)
-                    if (p.barcodes[i].box.top() + barShift[i] >= bottom - kTolerance)
+                    if (p.barcodes[i].box.top() + barShift[i] >= below)
                         barShift[i] += push;
             }
             shown[block->item] = c.height + need;
