@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Prints a receipt of each of the five papers through the program's own printer path (the one
-# the receipt window's print runs, with no test seam) to a real print server: a cupsd of this
-# script's own, on a socket of its own, with one cups-pdf queue as its default printer. For each
-# paper the PDF that arrives must have the paper's size, and its page, rendered, must match the
-# picture the preview draws of the same receipt (pictures, not text: the queue's PDF carries the
-# Thai as drawn glyphs).
+# Prints a receipt of each of the five papers, a #10 envelope (landscape) and a remittance slip
+# (A4) through the program's own printer path (the one the print windows run, with no test seam)
+# to a real print server: a cupsd of this script's own, on a socket of its own, with one cups-pdf
+# queue as its default printer. For each paper the PDF that arrives must have the paper's size as
+# drawn (the envelope wider than high), and its page, rendered, must match the picture the
+# preview draws of the same document: upright where the preview shows it (pictures, not text:
+# the queue's PDF carries the Thai as drawn glyphs).
 #
 # Installs cups and printer-driver-cups-pdf when missing (root or sudo), builds print_server_check
 # (Release, build-bench), and ends with PASS or FAIL (exit 0 or 1). Where it cannot install the
@@ -103,10 +104,13 @@ out=${out//\$\{USER\}/$(id -un)}
 export QT_QPA_PLATFORM=offscreen
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-names=("1/4-inch slip" "2-inch roll" "3-inch roll" "half A4" "3-inch ordinary printer")
+papers=(0 1 2 3 4 envelope slip)
+names=("1/4-inch slip" "2-inch roll" "3-inch roll" "half A4" "3-inch ordinary printer" "#10 envelope, landscape"
+       "postal remittance slip, A4")
 status=0
-for paper in 0 1 2 3 4; do
-  label="paper $paper (${names[$paper]})"
+for i in "${!papers[@]}"; do
+  paper=${papers[$i]}
+  label="paper $paper (${names[$i]})"
   touch "$work/mark-$paper"
   sleep 1 # a file of this job is newer than the mark by at least a second's resolution
   line=$("$check" print --paper "$paper" --preview "$work/preview-$paper.png" 2>"$work/print-$paper.err")

@@ -1,10 +1,13 @@
-// print_server_check: one receipt through the program's own printer path to whatever printer the
-// machine's print server offers as its default, next to the picture the preview draws of it.
-// bench/print-server.sh runs it against a cups-pdf queue of its own cupsd and compares.
+// print_server_check: one receipt, envelope or remittance slip through the program's own printer
+// path to whatever printer the machine's print server offers as its default, next to the picture
+// the preview draws of it. bench/print-server.sh runs it against a cups-pdf queue of its own
+// cupsd and compares.
 //
-//   print_server_check print --paper N --preview FILE.png [--dpi D]
+//   print_server_check print --paper N|envelope|slip --preview FILE.png [--dpi D]
 //       Runs the receipt of paper setting N (0..4) over a transaction with a four-line Thai
-//       address, draws its first page as the preview does (white paper, the document's own
+//       address, the #10 envelope (landscape) of a postal row with a four-line addressee and its
+//       sender, or the postal remittance slip (A4) of two items; draws its first page as the
+//       preview does (white paper, the document's own
 //       painting) at D dpi (144 by default: the viewer at 150 %) into FILE.png, then sends it
 //       with ReportPrinter::Print, no dialog, no test seam. Prints one line:
 //         printer=NAME result=Printed|Cancelled|NoPrinter|Failed paper=WxH pages=N
@@ -21,6 +24,9 @@
 #include "platform/report/ReportPrinter.h"
 #include "platform/ui/MessageBox.h"
 #include "receipts/ReceiptLayout.h"
+#include "receipts/arEnvelopStandard.h"
+#include "remittance/arJobDaily.h"
+#include "shell/common/PostalRows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -67,18 +73,74 @@ Recordset Sale() {
          {id, customer, 4, QStringLiteral("สมุดบันทึก"), 120.0, QVariant(), 30.0, QVariant(), QVariant()}});
 }
 
-int Print(int paper, const QString& previewPath, int dpi) {
+ReportDocument Receipt(int paper) {
     const ShopStrings shop{QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต"), QStringLiteral("12/3 ถนนสุขุมวิท"),
                            QStringLiteral("อ.เมือง  จ.เชียงใหม่  50000"),
                            QStringLiteral("โทร. 053111222/แฟกซ์. ")};
     auto layout = ReceiptLayout::Create(paper, shop, Currency::FromInt(2000),
                                         QDateTime(QDate(2026, 12, 26), QTime(9, 5, 3)));
-    if (!layout) {
-        std::fprintf(stderr, "print_server_check: no paper %d\n", paper);
+    if (!layout)
+        return {};
+    layout->SetRecordset(Sale());
+    return layout->Run();
+}
+
+// The counter's postal lines, held in a list.
+class PostalList : public PostalRows {
+public:
+    QList<QStringList> rows;
+    int RowCount() const override { return int(rows.size()); }
+    QStringList Row(int row) const override { return rows.value(row - 1); }
+    void AppendRow(const QStringList& columns) override { rows << columns; }
+    void RewriteRow(int row, const QStringList& columns) override { rows[row - 1] = columns; }
+    void CalFee() override {}
+};
+
+// One postal line: a four-line addressee and the shop as the sender.
+ReportDocument Envelope() {
+    QStringList line(PostalRows::ColumnCount);
+    line[arEnvelopStandard::AddresseeColumn - 1] = QStringLiteral(
+        "นายสมศักดิ์ ตั้งมั่นคง\r\n99/123 หมู่ 4 ซอยพหลโยธิน 48\r\nแขวงอนุสาวรีย์ เขตบางเขน\r\nกรุงเทพมหานคร 10220");
+    line[arEnvelopStandard::SenderColumn - 1] = QStringLiteral(
+        "ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต\r\n12/3 ถนนสุขุมวิท\r\nอ.เมือง จ.เชียงใหม่ 50000");
+    PostalList lines;
+    lines.AppendRow(line);
+    arEnvelopStandard layout(&lines);
+    return layout.Run();
+}
+
+// The postal slip of two items, with their barcodes.
+ReportDocument Slip() {
+    const QStringList fields{QStringLiteral("PostID"),      QStringLiteral("PostSpecialName"),
+                             QStringLiteral("DatePayment"), QStringLiteral("TotalCome"),
+                             QStringLiteral("FeeCome"),     QStringLiteral("CheckWeight"),
+                             QStringLiteral("PostGroupName")};
+    const QString group = QStringLiteral("จดหมายในประเทศ");
+    SlipRequest request;
+    request.begin = QDate(2026, 12, 21);
+    request.end = QDate(2026, 12, 26);
+    request.printGroupIndex = 1;
+    request.printGroupText = group;
+    arJobDailyPost layout(request);
+    layout.SetRecordset(Recordset(
+        fields, {{QStringLiteral("EE123456789TH"), QStringLiteral("จดหมายลงทะเบียน"), QStringLiteral("2026-12-26"),
+                  250.0, 32.0, 1, group},
+                 {QStringLiteral("EX987654321TH"), QStringLiteral("พัสดุไปรษณีย์ในประเทศ"),
+                  QStringLiteral("2026-12-26"), 1250.0, 65.0, 1, group}}));
+    return layout.Run();
+}
+
+int Print(const QString& paper, const QString& previewPath, int dpi) {
+    bool receipt = false;
+    const int size = paper.toInt(&receipt);
+    const ReportDocument doc = paper == QLatin1String("envelope") ? Envelope()
+                               : paper == QLatin1String("slip")   ? Slip()
+                               : receipt                          ? Receipt(size)
+                                                                  : ReportDocument{};
+    if (doc.PageCount() == 0) {
+        std::fprintf(stderr, "print_server_check: no paper %s\n", qPrintable(paper));
         return 2;
     }
-    layout->SetRecordset(Sale());
-    const ReportDocument doc = layout->Run();
 
     const QSizeF twips = doc.PaperTwips();
     const double scale = dpi / 1440.0;
@@ -179,20 +241,20 @@ int main(int argc, char** argv) {
     if (args.size() == 4 && args[1] == QLatin1String("compare"))
         return Compare(args[2], args[3]);
     if (args.size() >= 2 && args[1] == QLatin1String("print")) {
-        int paper = -1, dpi = 144;
-        QString preview;
+        int dpi = 144;
+        QString paper, preview;
         for (qsizetype i = 2; i + 1 < args.size(); i += 2) {
             if (args[i] == QLatin1String("--paper"))
-                paper = args[i + 1].toInt();
+                paper = args[i + 1];
             else if (args[i] == QLatin1String("--preview"))
                 preview = args[i + 1];
             else if (args[i] == QLatin1String("--dpi"))
                 dpi = args[i + 1].toInt();
         }
-        if (paper >= 0 && !preview.isEmpty() && dpi > 0)
+        if (!paper.isEmpty() && !preview.isEmpty() && dpi > 0)
             return Print(paper, preview, dpi);
     }
-    std::fprintf(stderr, "usage: print_server_check print --paper N --preview FILE.png [--dpi D]\n"
+    std::fprintf(stderr, "usage: print_server_check print --paper N|envelope|slip --preview FILE.png [--dpi D]\n"
                          "       print_server_check compare EXPECTED.png ARRIVED.png\n");
     return 2;
 }
