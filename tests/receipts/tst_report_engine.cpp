@@ -22,6 +22,14 @@ Recordset Rows(const QStringList& fields, const QVector<QVector<QVariant>>& rows
     return Recordset(fields, rows);
 }
 
+// Lines numbered 1 to n: the format's lowest %-marker takes the number.
+QStringList Numbered(const QString& format, int n) {
+    QStringList lines;
+    for (int i = 1; i <= n; ++i)
+        lines << format.arg(i);
+    return lines;
+}
+
 // A list in the form of the remittance slips: a group per provider whose footer counts the
 // fetches (one ahead when it is formatted), page "n of m" in the footer, a barcode per line.
 class ListLayout : public ReportLayout {
@@ -592,10 +600,7 @@ void TestReportEngine::blockPushesWhatLiesBelowDown() {
     layout.Detail().height = 1600;
     ReportControl& block = layout.Detail().AddTextBox(QStringLiteral("txtName"), 100, 0, 2500, 800, font);
     block.multiLine = block.canGrow = true;
-    QStringList typed;
-    for (int i = 1; i <= typedLines; ++i)
-        typed << QStringLiteral("บรรทัดที่ %1").arg(i);
-    block.text = typed.join(QStringLiteral("\r\n"));
+    block.text = Numbered(QStringLiteral("บรรทัดที่ %1"), typedLines).join(QStringLiteral("\r\n"));
     layout.Detail().AddTextBox(QStringLiteral("txtBeside"), 2700, 0, 400, 300, kBody).text =
         QStringLiteral("ข้าง");
     layout.Detail().AddTextBox(QStringLiteral("txtCode"), 100, 1000, 1000, 300, kBody).text =
@@ -665,19 +670,14 @@ void TestReportEngine::pagesBreakAgainUnderAGrownHeader() {
     layout.PageHeader().height = 300;
     ReportControl& header = layout.PageHeader().AddTextBox(QStringLiteral("txtHeader"), 0, 0, 5600, 250, kBody);
     header.multiLine = header.canGrow = true;
-    QStringList headerText;
-    for (int i = 1; i <= headerLines; ++i)
-        headerText << QStringLiteral("หัว %1").arg(i);
-    header.text = headerText.join(QStringLiteral("\r\n"));
+    header.text = Numbered(QStringLiteral("หัว %1"), headerLines).join(QStringLiteral("\r\n"));
     layout.Detail().height = 600;
     ReportControl& block = layout.Detail().AddTextBox(QStringLiteral("txtBlock"), 0, 50, 5600, 250, kBody);
     block.multiLine = block.canGrow = true;
     layout.Detail().AddLine(QStringLiteral("lineFoot"), 0, 560, 5600, 560);
     QStringList expected;
     layout.onDetail = [&](PlainLayout& l) {
-        QStringList lines;
-        for (int i = 1; i <= blockLines; ++i)
-            lines << QStringLiteral("แถว %1 บรรทัด %2").arg(l.Row()).arg(i);
+        const QStringList lines = Numbered(QStringLiteral("แถว %1 บรรทัด %2").arg(l.Row()), blockLines);
         expected << lines;
         l.Ctl(QStringLiteral("txtBlock")).text = lines.join(QStringLiteral("\r\n"));
     };
