@@ -1,8 +1,10 @@
 #include "admin/DatabaseMaintenance.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/LeftoverFiles.h"
 #include "platform/system/Clock.h"
 #include "platform/ui/ThaiDate.h"
+#include "shell/common/DatabaseSchema.h"
 
 #include <QDir>
 #include <QFile>
@@ -105,6 +107,25 @@ Outcome Check(sqlite3* db, bool full) {
         return Fail(SQLITE_CORRUPT,
                     rows.isEmpty() ? QStringLiteral("database disk image is malformed") : rows.first());
     return {};
+}
+
+// The column names of one table, empty when the file has no such table. Throws DbError when the
+// file cannot be read, so a read failure is never taken for a missing table.
+QStringList ColumnsOfTable(sqlite3* db, const QString& table) {
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = DatabaseSchema::ColumnsQuery().toUtf8();
+    int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        throw DbError(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+    return out;
 }
 
 QStringList Tables(sqlite3* db, int* rc) {
@@ -342,28 +363,39 @@ CompactOutcome CompactDatabase(const QString& path, const QString& repairedCopyP
 }
 
 Outcome CheckRestoreSource(const QString& source, const QString& livePath, const QString& postCodePath) {
-    if (!QFileInfo(source).isFile())
+    const QFileInfo info(source);
+    if (!info.isFile())
         return Fail(SQLITE_CANTOPEN, QStringLiteral("%1: file not found").arg(source));
     if (SameFile(source, livePath))
         return Fail(SQLITE_CANTOPEN, QStringLiteral("%1 is the database in use").arg(source));
     if (SameFile(source, postCodePath))
         return Fail(SQLITE_CANTOPEN, QStringLiteral("%1 is the post-code database").arg(source));
+    if (info.size() == 0)
+        return Fail(SQLITE_NOTADB, QStringLiteral("%1: the file is empty").arg(source));
     Db db;
     // Read-only: checking a file never changes a byte of it (a file with a pending journal fails to
     // open and is refused).
     int rc = db.Open(source, SQLITE_OPEN_READONLY);
     if (rc != SQLITE_OK)
         return Fail(rc, db.Error());
-    Outcome out = Check(db.h(), false);
+    Outcome out = Check(db.h(), true);
     if (!out.Ok())
         return out;
+    // Exactly what the start-up accepts: an older version's back-up that lacks only what the
+    // start-up upgrade adds is fine, a file that lacks anything else the program reads is not.
+    QStringList missing;
+    try {
+        missing = DatabaseSchema::Missing([&](const QString& table) { return ColumnsOfTable(db.h(), table); });
+    } catch (const DbError& e) {
+        return Fail(e.Number, e.Description);
+    }
+    if (!missing.isEmpty())
+        return Fail(SQLITE_NOTFOUND, QStringLiteral("not a database of this program, it lacks: %1")
+                                         .arg(DatabaseSchema::MissingText(missing)));
     int qrc = SQLITE_OK;
     const QStringList users = Column(db.h(), "SELECT count(*) FROM tbl_SM_User", &qrc);
     if (qrc != SQLITE_OK || users.value(0).toInt() < 1)
         return Fail(qrc == SQLITE_OK ? SQLITE_NOTFOUND : qrc, QStringLiteral("no user table with a user"));
-    Column(db.h(), "SELECT count(*) FROM tbl_SM_System", &qrc);
-    if (qrc != SQLITE_OK)
-        return Fail(qrc, QStringLiteral("no settings table"));
     return {};
 }
 

@@ -53,9 +53,12 @@ struct CompactOutcome {
 CompactOutcome CompactDatabase(const QString& path, const QString& repairedCopyPath,
                                const Progress& progress = {});
 
-// Whether the file at source may be restored over the live database: it opens read-only, passes
-// quick_check, holds tbl_SM_User with at least one row and tbl_SM_System, and is neither the live
-// database nor the post-code file. Nothing is written.
+// Whether the file at source may be restored over the live database: it is neither the live
+// database nor the post-code file, it opens read-only, passes integrity_check, is this program's
+// database by the same definition the start-up's open applies (DatabaseSchema: every table and
+// column the program reads, save what the start-up upgrade adds to an older one) and holds at
+// least one user. A refusal names what is missing. Nothing is written. It reads the whole file:
+// run it off the window's thread.
 Outcome CheckRestoreSource(const QString& source, const QString& livePath, const QString& postCodePath);
 
 // Writes the database at source into the live file in place, in one step of the backup API, then

@@ -146,8 +146,17 @@ void frmBackupRestore::cmdRestore_Click() {
     const QString source = FileDialog::GetOpenFileName(this, QStringLiteral("กู้คืนข้อมูล"), folder, kFilter);
     if (source.trimmed().isEmpty())
         return;
-    const DbMaintenance::Outcome check =
-        DbMaintenance::CheckRestoreSource(source, DataBasePath, PostCodeDataBasePath());
+    // The check reads the whole file: the window keeps repainting meanwhile.
+    const QString live = DataBasePath;
+    const QString postCodes = PostCodeDataBasePath();
+    DbMaintenance::Outcome check;
+    try {
+        check = RunInWorker<DbMaintenance::Outcome>([&](const DbMaintenance::Progress&) {
+            return DbMaintenance::CheckRestoreSource(source, live, postCodes);
+        });
+    } catch (const std::exception& e) {
+        check = DbMaintenance::Outcome{-1, QString::fromLocal8Bit(e.what())};
+    }
     if (!check.Ok()) {
         MessageBox::Warning(QStringLiteral("ไฟล์ที่เลือกไม่ใช่ไฟล์สำรองข้อมูลที่ใช้งานได้ ไม่มีการเปลี่ยนแปลงข้อมูลใด ๆ.\n") +
                             check.description);
@@ -180,7 +189,6 @@ void frmBackupRestore::cmdRestore_Click() {
         return;
     }
 
-    const QString live = DataBasePath;
     CloseDataBase();
     DbMaintenance::Outcome out;
     try {

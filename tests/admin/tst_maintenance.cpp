@@ -78,6 +78,27 @@ QStringList FilesIn(const QString& folder) {
     return names;
 }
 
+// Every row of every table, table by table, as text: two files with the same list hold the same data.
+QStringList Dump(const QString& path) {
+    Connection c;
+    c.Open(path);
+    QStringList out;
+    const Recordset tables = c.Query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    for (const QVector<QVariant>& table : tables.Rows()) {
+        const QString name = table.value(0).toString();
+        out << QStringLiteral("== ") + name;
+        const Recordset rows = c.Query(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(name));
+        for (const QVector<QVariant>& row : rows.Rows()) {
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << v.toString();
+            out << cells.join(u'|');
+        }
+    }
+    return out;
+}
+
 // The name itself is there, whatever it is (a dangling link included).
 bool NamePresent(const QString& path) {
     struct stat st {};
@@ -446,46 +467,103 @@ private slots:
         QCOMPARE(CleanUpInAnotherProcess(folder), QStringList{QFileInfo(PartFileBeside(target)).fileName()});
     }
 
-    void restoreRefusesWhatIsNotABackup_data() {
+    // What a restore takes: this program's database (an older version's included, and one with
+    // more than the program reads), restored whole; anything else is refused before a byte of
+    // the live file changes, with what it lacks named.
+    void restoreTakesOnlyThisProgramsDatabase_data() {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("random bytes") << QStringLiteral("random");
-        QTest::newRow("truncated copy") << QStringLiteral("truncated");
-        QTest::newRow("post-code file") << QStringLiteral("postcode");
-        QTest::newRow("the live file") << QStringLiteral("live");
-        QTest::newRow("missing file") << QStringLiteral("missing");
-        QTest::newRow("database without users") << QStringLiteral("nousers");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a back-up") << QStringLiteral("backup") << true << QString();
+        QTest::newRow("previous version's back-up") << QStringLiteral("older") << true << QString();
+        QTest::newRow("extra table and column") << QStringLiteral("extra") << true << QString();
+        QTest::newRow("users and settings only")
+            << QStringLiteral("usersonly") << false << QStringLiteral("tbl_SM_UserLog");
+        QTest::newRow("another program's file")
+            << QStringLiteral("foreign") << false << QStringLiteral("tbl_SM_User");
+        QTest::newRow("a column missing")
+            << QStringLiteral("nocolumn") << false << QStringLiteral("tbl_SM_User.CompleteName");
+        QTest::newRow("truncated copy") << QStringLiteral("truncated") << false << QString();
+        QTest::newRow("empty file") << QStringLiteral("empty") << false << QStringLiteral("empty");
+        QTest::newRow("random bytes") << QStringLiteral("random") << false << QString();
+        QTest::newRow("post-code file") << QStringLiteral("postcode") << false << QString();
+        QTest::newRow("the live file") << QStringLiteral("live") << false << QString();
+        QTest::newRow("missing file") << QStringLiteral("missing") << false << QString();
+        QTest::newRow("database without users") << QStringLiteral("nousers") << false << QString();
     }
-    void restoreRefusesWhatIsNotABackup() {
+    void restoreTakesOnlyThisProgramsDatabase() {
         QFETCH(QString, kind);
+        QFETCH(bool, accepted);
+        QFETCH(QString, named);
         AddBulk(m_db, 100);
         const QString folder = QFileInfo(m_db).absolutePath();
         QString source = folder + QStringLiteral("/chosen.mdb");
-        if (kind == QStringLiteral("random")) {
-            QFile f(source);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QByteArray junk;
-            for (int i = 0; i < 8192; ++i)
-                junk.append(char((i * 7919) & 0xff));
-            f.write(junk);
+        auto backupThen = [&](const QStringList& statements) {
+            QVERIFY(BackupDatabase(m_db, source).Ok());
+            Connection c;
+            c.Open(source);
+            c.Execute(QStringLiteral("CREATE TABLE marker (v TEXT)"));
+            c.Execute(QStringLiteral("INSERT INTO marker VALUES ('chosen')"));
+            for (const QString& sql : statements)
+                c.Execute(sql);
+        };
+        if (kind == QStringLiteral("backup")) {
+            backupThen({});
+        } else if (kind == QStringLiteral("older")) {
+            backupThen({QStringLiteral("ALTER TABLE tbl_SM_System DROP COLUMN PrintSize"),
+                        QStringLiteral("ALTER TABLE tbl_SM_System DROP COLUMN TaxType"),
+                        QStringLiteral("ALTER TABLE tbl_SM_System DROP COLUMN AutoPrintBill"),
+                        QStringLiteral("ALTER TABLE tbl_SM_System DROP COLUMN ProvinceFK")});
+        } else if (kind == QStringLiteral("extra")) {
+            backupThen({QStringLiteral("CREATE TABLE tbl_XX_Notes (PK INTEGER PRIMARY KEY, Note TEXT)"),
+                        QStringLiteral("ALTER TABLE tbl_SV_Payment ADD COLUMN Remark TEXT")});
+        } else if (kind == QStringLiteral("usersonly")) {
+            Connection c;
+            c.Open(source, Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE tbl_SM_User (PK INTEGER PRIMARY KEY, UserID TEXT, Password TEXT)"));
+            c.Execute(QStringLiteral("INSERT INTO tbl_SM_User VALUES (1, 'admin', 'x')"));
+            c.Execute(QStringLiteral("CREATE TABLE tbl_SM_System (SetupID INTEGER PRIMARY KEY)"));
+        } else if (kind == QStringLiteral("foreign")) {
+            Connection c;
+            c.Open(source, Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)"));
+            c.Execute(QStringLiteral("INSERT INTO customers VALUES (1, 'x')"));
+        } else if (kind == QStringLiteral("nocolumn")) {
+            backupThen({QStringLiteral("ALTER TABLE tbl_SM_User DROP COLUMN CompleteName")});
         } else if (kind == QStringLiteral("truncated")) {
             QVERIFY(BackupDatabase(m_db, source).Ok());
             QFile f(source);
             QVERIFY(f.resize(f.size() / 2));
+        } else if (kind == QStringLiteral("empty")) {
+            WriteFile(source, {});
+        } else if (kind == QStringLiteral("random")) {
+            QByteArray junk;
+            for (int i = 0; i < 8192; ++i)
+                junk.append(char((i * 7919) & 0xff));
+            WriteFile(source, junk);
         } else if (kind == QStringLiteral("postcode")) {
             source = m_postCodes;
         } else if (kind == QStringLiteral("live")) {
             source = m_db;
         } else if (kind == QStringLiteral("nousers")) {
-            QVERIFY(BackupDatabase(m_db, source).Ok());
-            Connection c;
-            c.Open(source);
-            c.Execute(QStringLiteral("DELETE FROM tbl_SM_User"));
+            backupThen({QStringLiteral("DELETE FROM tbl_SM_User")});
         }
         const QByteArray sourceBefore = Md5(source);
         const QByteArray before = Md5(m_db);
-        QVERIFY(!CheckRestoreSource(source, m_db, m_postCodes).Ok());
-        QCOMPARE(Md5(m_db), before);
+        const Outcome check = CheckRestoreSource(source, m_db, m_postCodes);
         QCOMPARE(Md5(source), sourceBefore);
+        if (!accepted) {
+            QVERIFY(!check.Ok());
+            QVERIFY2(check.description.contains(named), qPrintable(check.description));
+            QCOMPARE(Md5(m_db), before);
+            return;
+        }
+        QVERIFY2(check.Ok(), qPrintable(check.description));
+        const QStringList wanted = Dump(source);
+        const Outcome out = RestoreDatabase(source, m_db);
+        QVERIFY2(out.Ok(), qPrintable(out.description));
+        QCOMPARE(Dump(m_db), wanted);
+        QCOMPARE(IntegrityOf(m_db), QStringLiteral("ok"));
     }
 
     void restoreWritesTheBackupInPlace() {

@@ -16,6 +16,7 @@
 #include "shell/common/gOpenDB.h"
 #include "shell/common/modPublicVar.h"
 
+#include "platform/db/Connection.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/system/RegistryStore.h"
@@ -243,6 +244,47 @@ private slots:
         QCOMPARE(MessageBox::Records().size(), 1);
         QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
         QVERIFY(m_recorder.shown.isEmpty()); // the main window was never shown
+    }
+
+    // The start opens only this program's database: a file that lacks what the program reads is
+    // named with what it lacks and the program ends before the log-in; a file of an earlier
+    // version, which lacks only what the upgrade adds, starts and is brought up to date.
+    void startUpOpensOnlyTheProgramsDatabase_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("earlier version") << QStringLiteral("ALTER TABLE tbl_SM_System DROP COLUMN PrintSize; "
+                                                           "ALTER TABLE tbl_SM_System DROP COLUMN ProvinceFK")
+                                         << QString();
+        QTest::newRow("a column missing") << QStringLiteral("ALTER TABLE tbl_SM_User DROP COLUMN CompleteName")
+                                          << QStringLiteral("tbl_SM_User.CompleteName");
+        QTest::newRow("a table missing") << QStringLiteral("DROP TABLE tbl_SV_Payment")
+                                         << QStringLiteral("tbl_SV_Payment");
+    }
+    void startUpOpensOnlyTheProgramsDatabase() {
+        QFETCH(QString, change);
+        QFETCH(QString, named);
+        {
+            Connection c;
+            c.Open(m_dir->filePath(QStringLiteral("Velmora.mdb")));
+            c.Execute(change);
+        }
+        if (named.isEmpty()) {
+            StartLoggedIn();
+            QVERIFY(MessageBox::Records().isEmpty());
+            QCOMPARE(MainConnection
+                         ->Scalar(QStringLiteral("SELECT count(*) FROM pragma_table_info('tbl_SM_System') "
+                                                 "WHERE name IN ('PrintSize', 'ProvinceFK')"))
+                         .toInt(),
+                     2);
+            return;
+        }
+        m_main->StartUp();
+        QCOMPARE(m_endCount, 1);
+        QCOMPARE(m_endCode, 1);
+        QCOMPARE(MessageBox::Records().size(), 1);
+        QVERIFY2(MessageBox::Records().first().text.contains(named), qPrintable(MessageBox::Records().first().text));
+        QVERIFY(!m_recorder.shown.contains(QStringLiteral("frmLogin")));
+        QVERIFY(!MainConnection);
     }
 
     void startUpWithUnusableSettingsFile() {

@@ -4,6 +4,7 @@
 #include "platform/system/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ThaiDate.h"
+#include "shell/common/DatabaseSchema.h"
 #include "shell/login/frmStatusUpdate.h"
 #include "shell/common/Guarded.h"
 #include "shell/common/gOpenDB.h"
@@ -16,11 +17,10 @@
 
 namespace {
 
-const QString SettingsTable = QStringLiteral("tbl_SM_System");
 // The settings columns an older database may lack, in the order they are added; each is a small
-// whole number (a Yes/No among them) whose default is 0.
-const QStringList SettingsColumns = {QStringLiteral("PrintSize"), QStringLiteral("TaxType"),
-                                     QStringLiteral("AutoPrintBill"), QStringLiteral("ProvinceFK")};
+// whole number (a Yes/No among them) whose default is 0. The schema check leaves them to this.
+const QString SettingsTable = DatabaseSchema::UpgradeTable();
+const QStringList SettingsColumns = DatabaseSchema::UpgradeColumns();
 
 const QString OtherServiceName = QStringLiteral("ค่าสินค้า/บริการอื่นๆ");
 constexpr int OtherServiceKey = 11; // ServiceKind OtherService
@@ -272,6 +272,31 @@ void UpgradeDatabase(QWidget* parent) {
     }
     // The bill reference column PublicNumber needs no widening: text columns here carry no
     // declared width, and the counter limits what is typed.
+}
+
+bool CheckDatabaseSchema() {
+    try {
+        Connection& db = Db();
+        const QStringList missing = DatabaseSchema::Missing([&db](const QString& table) {
+            QStringList columns;
+            const Recordset found = db.Query(DatabaseSchema::ColumnsQuery(), {table});
+            for (const QVector<QVariant>& row : found.Rows())
+                columns << row.value(0).toString();
+            return columns;
+        });
+        if (missing.isEmpty())
+            return true;
+        MessageBox::Show(QStringLiteral("ไฟล์ข้อมูล : ") + DataBasePath + QLatin1Char('\n') +
+                             QStringLiteral("ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ หรือข้อมูลในไฟล์ไม่ครบ ขาด : ") +
+                             DatabaseSchema::MissingText(missing) + QLatin1Char('\n') +
+                             QStringLiteral("กรุณานำไฟล์ข้อมูลของโปรแกรมไปเก็บไว้ในตำแหน่งที่คุณระบุด้วย."),
+                         QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical, MsgButtons::Ok);
+    } catch (const DbError& e) {
+        MessageBox::Error(e);
+    }
+    CloseDataBase();
+    EndProgram(1);
+    return false;
 }
 
 void RunStartupUpgrade(QWidget* parent) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Once per start, after the log-in: brings a database made for an earlier version up to date.
-// Every step first tests for its change, so on an up-to-date database nothing is written.
+// Every step first tests for its change, so on an up-to-date database nothing is written. Before
+// the log-in the start-up checks that the file is a database this upgrade can bring up to date.
 
 #include <QString>
 
@@ -30,6 +31,12 @@ bool UpdateECO();
 // The whole sequence, in order; throws DbError on a database failure (the step that failed has
 // been rolled back). Shows frmStatusUpdate (parent) when group 12 was seeded.
 void UpgradeDatabase(QWidget* parent = nullptr);
+
+// The start-up's check, right after the open and before the log-in reads a table: the database
+// must be this program's, one that UpgradeDatabase can bring up to date (DatabaseSchema). When it
+// lacks anything else, a message names the file and what it lacks, the main connection is closed
+// and the program ends (EndProgram(1)); the result is false then.
+bool CheckDatabaseSchema();
 
 // The start-up's call: UpgradeDatabase; a database error is reported, the main connection is
 // closed and the program ends (EndProgram).

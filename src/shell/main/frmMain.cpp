@@ -238,7 +238,7 @@ void frmMain::StartUp() {
     HelpObject->SetHelpFile(ProgramFile(QStringLiteral("Help")));
 
     OpenDataBase(); // shows its own message and ends the program on failure
-    if (!MainConnection || !MainConnection->IsOpen())
+    if (!MainConnection || !MainConnection->IsOpen() || !CheckDatabaseSchema())
         return;
 
     const bool started = Guarded([this] {
