@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -524,6 +525,60 @@ private slots:
             QVERIFY(shares.last() > shares.first());
             other.Release();
             QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 0);
+        }
+    }
+
+    // The open at start waits for a file another computer holds while no window of the program is
+    // on screen yet: a window of its own says that the database is in use and the program waits,
+    // and goes with the wait. Freed meanwhile, the open succeeds; held to the end, a Thai message
+    // says what to do and the program ends.
+    void openAtStartUnderAHeldFileShowsTheWait_data() {
+        QTest::addColumn<bool>("released");
+        QTest::newRow("freed during the wait") << true;
+        QTest::newRow("held to the end") << false;
+    }
+    void openAtStartUnderAHeldFileShowsTheWait() {
+        QFETCH(bool, released);
+        const QString db = m_dir->filePath(QStringLiteral("Velmora.mdb"));
+        {
+            Connection c;
+            c.Open(db, Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        }
+        LockHolder other(db);
+        if (!other.Holding())
+            QSKIP(qPrintable(other.Problem()));
+        QStringList said; // the wait window's text at each painting
+        EventWatch watch([&](QObject* o, QEvent* e) {
+            auto* label = qobject_cast<QLabel*>(o);
+            if (e->type() != QEvent::Paint || !label || label->objectName() != QStringLiteral("lblStatus") ||
+                label->window()->objectName() != QStringLiteral("frmDatabaseWait"))
+                return;
+            said << label->text();
+            if (released)
+                other.Release();
+        });
+        OpenDataBase();
+        watch.Stop();
+
+        QVERIFY(!said.isEmpty());
+        QVERIFY(said.first().contains(QStringLiteral("ฐานข้อมูลกำลังถูกใช้งานโดยเครื่องอื่น")));
+        QVERIFY(said.first().contains(QStringLiteral("โปรแกรมกำลังรอ")));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY(w->objectName() != QStringLiteral("frmDatabaseWait"));
+        if (released) {
+            QCOMPARE(m_endCount, 0);
+            QVERIFY(MessageBox::Records().isEmpty());
+            QVERIFY(MainConnection && MainConnection->IsOpen());
+        } else {
+            QCOMPARE(m_endCount, 1);
+            QCOMPARE(m_endCode, 1);
+            QCOMPARE(MessageBox::Records().size(), 1);
+            const QString text = MessageBox::Records().first().text;
+            QVERIFY(text.contains(db));
+            QVERIFY2(text.contains(QStringLiteral("กรุณารอให้เครื่องอื่นทำงานนั้นเสร็จ แล้วเปิดโปรแกรมใหม่อีกครั้ง")),
+                     qPrintable(text));
+            QVERIFY(!MainConnection);
         }
     }
 

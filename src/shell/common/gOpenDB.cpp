@@ -1,5 +1,6 @@
 #include "shell/common/gOpenDB.h"
 #include "shell/common/INIread.h"
+#include "shell/common/frmDatabaseWait.h"
 #include "shell/common/frmStatus.h"
 #include "shell/common/modPublicVar.h"
 
@@ -10,11 +11,14 @@
 #include "platform/system/SingleInstance.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <sqlite3.h>
 
 namespace {
 
@@ -28,6 +32,19 @@ void ShowOpenError(int number, const QString& description) {
     MessageBox::Show(QStringLiteral("Open Database Error : ") + QLatin1Char('\n') + QString::number(number) +
                          QLatin1Char(' ') + description,
                      AppTitle(), MsgIcon::None, MsgButtons::Ok);
+}
+
+// A window of the program on screen, that a wait could show inside.
+bool AnyWindowShown() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized())
+            return true;
+    return false;
+}
+
+// The file is held by another connection (another computer saving, backing up or compacting).
+bool HeldElsewhere(int number) {
+    return (number & 0xff) == SQLITE_BUSY || (number & 0xff) == SQLITE_LOCKED;
 }
 
 } // namespace
@@ -62,11 +79,16 @@ void EndOnUnhandledError() {
 }
 
 void OpenDataBase() {
-    Connection::SetBusyWaitHook(&ShowFileWaitWindow);
+    // At start no window is on screen to show the wait inside: the open's own wait window says
+    // why nothing happens yet.
+    const bool noWindow = !AnyWindowShown();
+    Connection::SetBusyWaitHook(noWindow ? &frmDatabaseWait::WhileOpening : &ShowFileWaitWindow);
+    const auto everyWait = qScopeGuard([] { Connection::SetBusyWaitHook(&ShowFileWaitWindow); });
     try {
         DataBasePath = ReadDataBasePath();
         MainConnection = std::make_unique<Connection>();
         MainConnection->Open(DataBasePath);
+        Connection::SetBusyWaitHook(&ShowFileWaitWindow);
         // Said at once rather than at the log-in's first write: the file, or the folder its
         // journal is written in, does not let the program write.
         const bool folderWritable = QFileInfo(QFileInfo(DataBasePath).absolutePath()).isWritable();
@@ -88,6 +110,15 @@ void OpenDataBase() {
                                  e.Description.mid(20) + QLatin1Char('\n') +
                                  QStringLiteral("กรุณานำไฟล์ไปเก็บไว้ในตำแหน่งที่คุณระบุด้วย."),
                              QStringLiteral("รายงานสถานะ"), MsgIcon::Critical, MsgButtons::Ok);
+        } else if (HeldElsewhere(e.Number)) {
+            MainConnection.reset();
+            MessageBox::Show(QStringLiteral("Open Database Error : ") + QLatin1Char('\n') + QString::number(e.Number) +
+                                 QLatin1Char(' ') + e.Description + QLatin1Char('\n') +
+                                 QStringLiteral("ไฟล์ข้อมูล : ") + DataBasePath + QLatin1Char('\n') +
+                                 QStringLiteral("กำลังถูกใช้งานโดยเครื่องอื่น (เช่น กำลังสำรองข้อมูลหรือซ่อมแซมฐานข้อมูล) "
+                                                "โปรแกรมรอแล้วแต่ยังเปิดไฟล์ไม่ได้.\n"
+                                                "กรุณารอให้เครื่องอื่นทำงานนั้นเสร็จ แล้วเปิดโปรแกรมใหม่อีกครั้ง."),
+                             AppTitle(), MsgIcon::Warning, MsgButtons::Ok);
         } else {
             ShowOpenError(e.Number, e.Description);
         }

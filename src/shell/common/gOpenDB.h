@@ -8,7 +8,10 @@
 // Reads the database path from the settings file (writing the default first when it is empty)
 // into DataBasePath and opens MainConnection on it, replacing any connection still held.
 // A failure shows its message and ends the program. While any statement of the program waits
-// for the file another computer holds, the wait window shows (ShowFileWaitWindow).
+// for the file another computer holds, the wait window shows (ShowFileWaitWindow); while the open
+// itself waits with no window on screen yet (at start), a window of its own says the database is
+// in use elsewhere and the program waits (frmDatabaseWait). A wait that runs out ends in a message
+// that says in Thai to let the other computer finish and start again.
 void OpenDataBase();
 // Closes and releases MainConnection when it holds an open connection; otherwise nothing.
 void CloseDataBase();
