@@ -229,6 +229,7 @@ private slots:
         QTest::newRow("random bytes") << QStringLiteral("random");
         QTest::newRow("post-code file") << QStringLiteral("postcode");
         QTest::newRow("the live file") << QStringLiteral("live");
+        QTest::newRow("users and settings only") << QStringLiteral("usersonly");
     }
     void restoreRefusesAFileThatIsNoBackup() {
         QFETCH(QString, kind);
@@ -237,6 +238,14 @@ private slots:
             QFile f(source);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(5000, '\x17'));
+        } else if (kind == QStringLiteral("usersonly")) {
+            // The log-in's own tables, and nothing of the shop's sales, customers or rates.
+            Connection c;
+            c.Open(source, Connection::OpenMode::Create);
+            c.Execute(QStringLiteral("CREATE TABLE tbl_SM_User (PK INTEGER PRIMARY KEY, UserID TEXT, "
+                                     "Password TEXT, CompleteName TEXT, Admin INTEGER)"));
+            c.Execute(QStringLiteral("INSERT INTO tbl_SM_User VALUES (1, 'admin', 'x', 'Admin', 1)"));
+            c.Execute(QStringLiteral("CREATE TABLE tbl_SM_System (SetupID INTEGER PRIMARY KEY)"));
         } else if (kind == QStringLiteral("postcode")) {
             source = PostCodeDataBasePath();
         } else {
@@ -247,6 +256,9 @@ private slots:
         QTest::mouseClick(dlg.findChild<QPushButton*>(QStringLiteral("cmdRestore")), Qt::LeftButton);
         QCOMPARE(MessageBox::Records().size(), 1);
         QCOMPARE(MessageBox::Records().first().title, QStringLiteral("รายงานสถานะ"));
+        if (kind == QStringLiteral("usersonly"))
+            QVERIFY2(MessageBox::Records().first().text.contains(QStringLiteral("tbl_SM_UserLog")),
+                     qPrintable(MessageBox::Records().first().text));
         QVERIFY(EndProgramCodes().isEmpty());
         QVERIFY(LogLines(m_folder).isEmpty());
         QVERIFY(QDir(m_folder).entryList(QStringList{QStringLiteral("Velmora_PreRestore_*")}).isEmpty());
