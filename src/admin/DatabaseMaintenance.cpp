@@ -385,7 +385,8 @@ Outcome CheckRestoreSource(const QString& source, const QString& livePath, const
     // start-up upgrade adds is fine, a file that lacks anything else the program reads is not.
     QStringList missing;
     try {
-        missing = DatabaseSchema::Missing([&](const QString& table) { return ColumnsOfTable(db.h(), table); });
+        missing =
+            DatabaseSchema::Missing([&](const QString& table) { return ColumnsOfTable(db.h(), table); });
     } catch (const DbError& e) {
         return Fail(e.Number, e.Description);
     }

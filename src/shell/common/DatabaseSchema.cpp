@@ -19,8 +19,9 @@ const TableColumns& Shipped() {
         memory.Open(QStringLiteral(":memory:"), Connection::OpenMode::Create);
         memory.Execute(QString::fromUtf8(ShippedSchemaSql()));
         TableColumns out;
-        const Recordset tables = memory.Query(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
+        const Recordset tables =
+            memory.Query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                        "LIKE 'sqlite_%' ORDER BY rowid"));
         for (const QVector<QVariant>& table : tables.Rows()) {
             QStringList columns;
             const Recordset found = memory.Query(ColumnsQuery(), {table.value(0)});

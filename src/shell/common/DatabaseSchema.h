@@ -20,8 +20,8 @@ namespace DatabaseSchema {
 using ColumnsOf = std::function<QStringList(const QString& table)>;
 
 // What the file lacks, in the order of the schema: first "tbl_X" for each whole table, then
-// "tbl_X.Column" for each column of a table it has. Names compare without regard to case, as the engine's do. Empty when
-// the file is this program's database.
+// "tbl_X.Column" for each column of a table it has. Names compare without regard to case, as the
+// engine's do. Empty when the file is this program's database.
 QStringList Missing(const ColumnsOf& columnsOf);
 
 // The same list in one line for a message: the first few names, then how many more.

@@ -112,9 +112,10 @@ void OpenDataBase() {
                              QStringLiteral("รายงานสถานะ"), MsgIcon::Critical, MsgButtons::Ok);
         } else if (HeldElsewhere(e.Number)) {
             MainConnection.reset();
-            MessageBox::Show(QStringLiteral("Open Database Error : ") + QLatin1Char('\n') + QString::number(e.Number) +
-                                 QLatin1Char(' ') + e.Description + QLatin1Char('\n') +
-                                 QStringLiteral("ไฟล์ข้อมูล : ") + DataBasePath + QLatin1Char('\n') +
+            MessageBox::Show(QStringLiteral("Open Database Error : ") + QLatin1Char('\n') +
+                                 QString::number(e.Number) + QLatin1Char(' ') + e.Description +
+                                 QLatin1Char('\n') + QStringLiteral("ไฟล์ข้อมูล : ") + DataBasePath +
+                                 QLatin1Char('\n') +
                                  QStringLiteral("กำลังถูกใช้งานโดยเครื่องอื่น (เช่น กำลังสำรองข้อมูลหรือซ่อมแซมฐานข้อมูล) "
                                                 "โปรแกรมรอแล้วแต่ยังเปิดไฟล์ไม่ได้.\n"
                                                 "กรุณารอให้เครื่องอื่นทำงานนั้นเสร็จ แล้วเปิดโปรแกรมใหม่อีกครั้ง."),
