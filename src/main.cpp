@@ -3,6 +3,7 @@
 #include "shell/main/frmMain.h"
 #include "shell/common/gOpenDB.h"
 #include "platform/system/Memory.h"
+#include "platform/ui/ModalWindows.h"
 
 #include <QApplication>
 #include <QFont>
@@ -44,6 +45,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     // Thai text everywhere; fontconfig maps Tahoma to a Thai font (Loma).
     QApplication::setFont(QFont(QStringLiteral("Tahoma"), 10));
+    // No dialog, message box or print window can be minimised out of sight of the clerk.
+    ModalWindows::Install();
 
     RegisterShellForms();
     RegisterRecordsForms();

@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportFonts.h"
 #include "platform/report/ReportViewer.h"
+#include "platform/ui/ModalWindows.h"
 #include "platform/ui/Twips.h"
 
 #include <QApplication>
@@ -18,6 +19,8 @@ PrintWindow::PrintWindow(const QString& name, const QString& caption, Qt::Window
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | buttons);
+    if (buttons.testFlag(Qt::WindowMinimizeButtonHint))
+        ModalWindows::KeepMinimiseButton(this);
     setModal(true);
     const QString tahoma = ReportFonts::Lookup(QStringLiteral("Tahoma")).family;
 

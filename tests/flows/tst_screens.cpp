@@ -1,6 +1,7 @@
 // What every window of the program shows the clerk, checked over all of them at once: headings
 // that fit their columns in every view of every list, dialogs that ask the window manager only for
-// the buttons they have, and the icon and title of the box a failed list shows.
+// the buttons they have, the icon and title of the box a failed list shows and child windows that
+// come forward maximised.
 
 #include "FixtureDb.h"
 #include "WindowTest.h"
@@ -13,6 +14,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ModalWindows.h"
 #include "postcodes/RegisterPostcodesForms.h"
 #include "rates/RegisterRatesForms.h"
 #include "receipts/RegisterReceiptsForms.h"
@@ -34,6 +36,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 namespace {
 
@@ -85,6 +88,7 @@ private:
 };
 
 void TestScreens::initTestCase() {
+    ModalWindows::Install();
     RegisterShellForms();
     RegisterAdminForms();
     RegisterCounterForms();
@@ -199,7 +203,10 @@ void TestScreens::dialogsAskOnlyForTheirButtons() {
     PickMode = QStringLiteral("tbl_IC_ProductGroup");
     auto* d = qobject_cast<QDialog*>(FormRegistry::Instance(dialog));
     QVERIFY2(d, qPrintable(dialog));
-    const Qt::WindowFlags flags = d->windowFlags();
+    // What the window manager is asked for when the dialog shows.
+    d->show();
+    QVERIFY(d->windowHandle());
+    const Qt::WindowFlags flags = d->windowHandle()->flags();
     FormRegistry::Unload(d);
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minimise);
@@ -251,6 +258,7 @@ void TestScreens::failedServiceListShowsInformationBox() {
 // bar's window list alike. (The work area keeps one window maximised at a time: the one in front.)
 void TestScreens::childOpenedOverMaximisedOnesComesMaximised() {
     frmMain main;
+    const auto closeAll = qScopeGuard([] { CloseAllForms(); });
     main.resize(1024, 768);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -287,7 +295,6 @@ void TestScreens::childOpenedOverMaximisedOnesComesMaximised() {
         QApplication::processEvents();
         QCOMPARE(front(), s->widget()->objectName());
     }
-    CloseAllForms();
 }
 
 QTEST_MAIN(TestScreens)
