@@ -11,6 +11,7 @@
 #include "platform/system/ProgramFolder.h"
 #include "platform/ui/CommandBars.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
 #include "platform/ui/KeyPreview.h"
@@ -228,6 +229,7 @@ void frmPaymentMain::BuildControls() {
     txtTotalAmount->setFont(Tahoma(42, true));
     txtTotalAmount->setStyleSheet(
         QStringLiteral("QLineEdit#txtTotalAmount { background: rgb(192, 192, 192); }"));
+    FitText::Keep(txtTotalAmount); // a large total on a small screen keeps its leading digits
 
     tabData = new QTabWidget(this);
     tabData->setObjectName(QStringLiteral("tabData"));

@@ -1,7 +1,7 @@
 // What every window of the program shows the clerk, checked over all of them at once: headings
 // that fit their columns in every view of every list, dialogs that ask the window manager only for
-// the buttons they have, the icon and title of the box a failed list shows and child windows that
-// come forward maximised.
+// the buttons they have, the icon and title of the box a failed list shows, child windows that
+// come forward maximised and totals shown whole.
 
 #include "FixtureDb.h"
 #include "WindowTest.h"
@@ -13,8 +13,10 @@
 #include "platform/grid/SGGrid.h"
 #include "platform/system/Clock.h"
 #include "platform/system/ProgramFolder.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModalWindows.h"
+#include "platform/ui/Twips.h"
 #include "postcodes/RegisterPostcodesForms.h"
 #include "rates/RegisterRatesForms.h"
 #include "receipts/RegisterReceiptsForms.h"
@@ -29,6 +31,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -82,6 +85,8 @@ private Q_SLOTS:
     void failedFillShowsItsBox();
     void failedServiceListShowsInformationBox();
     void childOpenedOverMaximisedOnesComesMaximised();
+    void counterTotalShowsWhole_data();
+    void counterTotalShowsWhole();
 
 private:
     QTemporaryDir m_dir;
@@ -295,6 +300,46 @@ void TestScreens::childOpenedOverMaximisedOnesComesMaximised() {
         QApplication::processEvents();
         QCOMPARE(front(), s->widget()->objectName());
     }
+}
+
+void TestScreens::counterTotalShowsWhole_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QString>("total");
+    // A 1024 x 768 screen, and the smallest the main window may be made.
+    const QList<std::pair<const char*, QSize>> screens = {{"1024x768", QSize(1024, 768)},
+                                                          {"smallest", TwipsSize(13920, 10890)}};
+    for (const auto& [screen, size] : screens)
+        for (const char* total : {"1,000,000.00", "1,000,024.99", "9,990,000.00", "99,999,999.99"})
+            QTest::addRow("%s %s", screen, total) << size << QString::fromLatin1(total);
+}
+
+// The counter maximised in the main window shows every total whole, however large, and goes
+// back to its own size for a small one.
+void TestScreens::counterTotalShowsWhole() {
+    QFETCH(QSize, screen);
+    QFETCH(QString, total);
+    frmMain main;
+    const auto closeAll = qScopeGuard([] { CloseAllForms(); });
+    main.resize(screen);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QWidget* counter = FormRegistry::ShowChild(QStringLiteral("frmPaymentMain"));
+    QVERIFY(counter);
+    QApplication::processEvents();
+    auto* box = counter->findChild<QLineEdit*>(QStringLiteral("txtTotalAmount"));
+    QVERIFY(box);
+    const QFont own = box->font();
+    box->setText(total);
+    const QFontMetrics fm(box->font());
+    const int needs =
+        fm.horizontalAdvance(total) + 1 + qMax(0, -fm.minLeftBearing()) + qMax(0, -fm.minRightBearing());
+    QVERIFY2(needs <= FitText::Room(box),
+             qPrintable(QStringLiteral("needs %1, has %2").arg(needs).arg(FitText::Room(box))));
+    // Still the total's own face, large enough to read across the counter.
+    QCOMPARE(box->font().family(), own.family());
+    QVERIFY(box->font().pointSizeF() >= 20);
+    box->setText(QStringLiteral("0.00"));
+    QCOMPARE(box->font(), own);
 }
 
 QTEST_MAIN(TestScreens)

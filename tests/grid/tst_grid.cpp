@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -100,6 +102,8 @@ private slots:
     void numberingFromOne();
     void moneyCells_data();
     void moneyCells();
+    void amountTooWideShowsWhole_data();
+    void amountTooWideShowsWhole();
     void groupFootersAndGrandTotal();
     void twoLevelsAndCounts();
     void footerFollowsEdits();
@@ -1126,6 +1130,78 @@ void tst_Grid::groupRowIsNoDataRow() {
     QTest::keyClick(s.view(), Qt::Key_Return);
     QVERIFY(enter.isEmpty());
     QVERIFY(g.VisibleRowCount() < shown);
+}
+
+namespace {
+// The rows of ink of a painted cell: pixels far from the cell's own background (its commonest
+// shade).
+struct Ink {
+    int height = 0;     // from the highest to the lowest inked pixel of the cell
+    int lastColumn = 0; // the same in the rightmost column that has ink
+};
+Ink InkOf(const QImage& image, const QRect& cell) {
+    int shades[256] = {};
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            ++shades[qGray(image.pixel(x, y))];
+    const int back = int(std::max_element(std::begin(shades), std::end(shades)) - std::begin(shades));
+    auto inked = [&](int x, int y) { return qAbs(qGray(image.pixel(x, y)) - back) > 60; };
+    int top = cell.bottom(), bottom = cell.top(), right = -1;
+    for (int x = cell.left(); x <= cell.right(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            if (inked(x, y)) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+                right = qMax(right, x);
+            }
+    Ink ink;
+    if (right < 0)
+        return ink;
+    ink.height = bottom - top + 1;
+    int t = cell.bottom(), b = cell.top();
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        if (inked(right, y)) {
+            t = qMin(t, y);
+            b = qMax(b, y);
+        }
+    ink.lastColumn = b - t + 1;
+    return ink;
+}
+} // namespace
+
+void tst_Grid::amountTooWideShowsWhole_data() {
+    QTest::addColumn<bool>("current");
+    QTest::newRow("plain cell") << false;
+    QTest::newRow("current cell") << true;
+}
+
+// An amount too wide for its column ends in its last digit, drawn smaller, not in "…"; a text
+// column still cuts its text.
+void tst_Grid::amountTooWideShowsWhole() {
+    QFETCH(bool, current);
+    Shown s;
+    SGGrid& g = *s.grid;
+    g.AddColumn("Name", "Name", 1200);
+    g.AddColumn("Amount", "Amount", 1200); // 80 pixels: the amount needs about 95
+    g.SetColumnFormat(2, SGColumnFormat::Money);
+    g.SetRows({{"a", "99,999,999.99"}, {"99,999,999.99", "1.00"}});
+    auto* view = qobject_cast<QTreeView*>(s.view());
+    QVERIFY(view);
+    view->setCurrentIndex(view->model()->index(current ? 0 : 1, 2));
+    QApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage();
+    auto cellInk = [&](int row, int col) {
+        QRect r = view->visualRect(view->model()->index(row, col));
+        return InkOf(image, r.adjusted(1, 1, -2, -2));
+    };
+    const Ink amount = cellInk(0, 2);
+    QVERIFY(amount.height > 4);
+    // A last digit stands nearly as tall as the line; the dots of "…" sit on its foot.
+    QVERIFY2(amount.lastColumn * 3 > amount.height,
+             qPrintable(QStringLiteral("%1 of %2").arg(amount.lastColumn).arg(amount.height)));
+    const Ink text = cellInk(1, 1);
+    QVERIFY2(text.lastColumn * 3 <= text.height,
+             qPrintable(QStringLiteral("%1 of %2").arg(text.lastColumn).arg(text.height)));
 }
 
 void tst_Grid::sortByMoney() {

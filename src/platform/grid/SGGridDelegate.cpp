@@ -2,6 +2,7 @@
 
 #include "platform/grid/SGGridKeys.h"
 #include "platform/grid/SGGridModel.h"
+#include "platform/ui/FitText.h"
 #include "platform/ui/KeyFilters.h"
 
 #include <QAbstractItemView>
@@ -149,6 +150,19 @@ void SGGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         QStyledItemDelegate::paint(painter, option, index);
 }
 
+void SGGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    // The current cell is drawn by the style: an amount too wide for it shrinks there too.
+    const SGColumn* c = m_model->Column(index.column());
+    if (!c || c->format != SGColumnFormat::Money || option->text.isEmpty())
+        return;
+    const QWidget* w = option->widget;
+    QStyle* style = w ? w->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    option->font = FitText::Fitted(option->font, option->text, option->rect.width() - 2 * margin);
+    option->fontMetrics = QFontMetrics(option->font);
+}
+
 const QFont& SGGridDelegate::CellFont(const QFont& base, const SGStyle* over) const {
     // The model's font for a cell is the normal style's face, size and weight, each replaced by
     // the cell's (or row's) own where it sets one, over the view's font.
@@ -240,16 +254,22 @@ bool SGGridDelegate::PaintPlain(QPainter* painter, const QStyleOptionViewItem& o
 
     const Qt::Alignment align = Qt::Alignment(m_model->data(index, Qt::TextAlignmentRole).toInt());
 
-    const int fontId = m_texts.FontId(CellFont(option.font, over));
-    const SGTextCache::Entry& e = m_texts.Get(text, fontId, textRect.width());
+    int fontId = m_texts.FontId(CellFont(option.font, over));
+    const SGTextCache::Entry* e = &m_texts.Get(text, fontId, textRect.width());
+    // An amount is never cut: one too wide for its column is drawn in a smaller size.
+    if (e->elided && c->format == SGColumnFormat::Money) {
+        const QFont fitted = FitText::Fitted(m_texts.Font(fontId), text, textRect.width());
+        fontId = m_texts.FontId(fitted);
+        e = &m_texts.Get(text, fontId, textRect.width());
+    }
 
     painter->save();
     // A line taller than the cell is cut at its edges, as the style cuts it.
-    if (e.height > option.rect.height())
+    if (e->height > option.rect.height())
         painter->setClipRect(option.rect, Qt::IntersectClip);
     painter->setFont(m_texts.Font(fontId));
     painter->setPen(fore);
-    painter->drawStaticText(SGTextCache::Origin(e, textRect, align), e.text);
+    painter->drawStaticText(SGTextCache::Origin(*e, textRect, align), e->text);
     painter->restore();
     return true;
 }

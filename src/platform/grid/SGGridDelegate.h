@@ -12,7 +12,8 @@ class QLineEdit;
 class SGGridModel;
 struct SGStyle;
 
-// The grid's cells as the view paints and edits them: the texts through the layout cache, the
+// The grid's cells as the view paints and edits them: the texts through the layout cache (an
+// amount too wide for its cell in a smaller size of its font, never cut), the
 // check boxes, the tips of cells cut short, and the cell editors (a line edit with the typing
 // notification and cap, or a drop-down list). One editor is open at a time; the view opens it and
 // has it closed (Finish), and the delegate tells what happens in it by signals of its own, which
@@ -63,6 +64,8 @@ protected:
                      const QModelIndex& index) override;
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+    // A money cell's text too wide for its cell gets a smaller font.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
     // An ordinary cell: its background, its text through the cache. False when the cell needs
