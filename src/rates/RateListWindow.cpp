@@ -16,7 +16,7 @@ void RateListWindow::SetupMoneyEditing(const MoneyEditing& m) {
     SGGrid* g = Grid();
     connect(g, &SGGrid::Clicked, this, [this](int row, int) { m_gridRow = row; });
     connect(g, &SGGrid::CurrentCellChanged, this, [this](int row, int) { m_gridRow = row; });
-    connect(g, &SGGrid::KeyDown, this, [this](QKeyEvent* e, bool*) { OnKeyDown(e); });
+    connect(g, &SGGrid::KeyDown, this, &RateListWindow::OnKeyDown);
     connect(g, &SGGrid::KeyPressed, this, &RateListWindow::OnKeyPressed);
     connect(g, &SGGrid::KeyTyped, this, &RateListWindow::OnKeyTyped);
     connect(g, &SGGrid::EditEnded, this, &RateListWindow::OnEditEnded);
@@ -95,10 +95,14 @@ void RateListWindow::RefuseLockedRow() {
 
 void RateListWindow::OnEnterTyped(int, int) {}
 
-void RateListWindow::OnKeyDown(QKeyEvent* e) {
+void RateListWindow::OnKeyDown(QKeyEvent* e, bool* handled) {
     m_gridRow = Grid()->CurrentRow();
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
         return;
+    if (!m_edit.enterTogglesHeading && Grid()->IsGroupRowCurrent()) {
+        *handled = true;
+        return;
+    }
     // The dialogs are opened by the Enter that follows as a typed key, on the column current now.
     m_enterColumn = Grid()->CurrentColumn();
     Guarded([this] { UpdateRowData(); });

@@ -6,7 +6,8 @@
 // A row whose lock column is set refuses typing. Enter on the grid outside a cell stores the row
 // again and puts the cursor on the row's first shown cell; the window then hears of the Enter
 // with the column that was current when the key went down (OnEnterTyped), which is how the lists
-// open their dialogs.
+// open their dialogs. A list whose headings do not take Enter (enterTogglesHeading) leaves it
+// unused there; its headings open and close by Right, Left, "+" and "-".
 
 #include "rates/RateCore.h"
 #include "shell/lists/ListWindow.h"
@@ -25,6 +26,9 @@ public:
         // false: keys beyond the cap do nothing.
         bool capTakesBack = true;
         bool enterMovesOn = false;   // Enter in the editor also puts the cursor on the first shown cell
+        // false: Enter on a group heading row does nothing (Right, Left, "+" and "-" still open
+        // and close it); true: Enter opens and closes it as the grid does.
+        bool enterTogglesHeading = true;
         bool collapsed = false;      // groups closed after every load
         bool keepSearch = false;     // the search box keeps its text after a search
         bool focusOnShowAll = false; // show-all gives the grid the focus when it has rows
@@ -62,7 +66,7 @@ private:
     bool RowLocked(int row) const;
     void RefuseLockedRow();
     void ShowStored(int row, int key);
-    void OnKeyDown(QKeyEvent* e);
+    void OnKeyDown(QKeyEvent* e, bool* handled);
     void OnKeyPressed(int row, int col, short* code);
     void OnKeyTyped(int row, int col, short* code);
     void OnEditEnded(int row, int col);

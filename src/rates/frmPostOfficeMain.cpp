@@ -63,6 +63,7 @@ frmPostOfficeMain::frmPostOfficeMain()
     m.moneyColumns = {QStringLiteral("NumberMax"), QStringLiteral("FeePost"), QStringLiteral("FeeOwn"),
                       QStringLiteral("FeeCharge")};
     m.focusOnShowAll = true;
+    m.enterTogglesHeading = false;
     SetupMoneyEditing(m);
     Guarded([this] { RefreshData(); });
     DataSaved = false;

@@ -54,6 +54,7 @@ frmPostSpecialMain::frmPostSpecialMain()
     m.lockColumn = QStringLiteral("PostSpecialLocked");
     m.collapsed = true;
     m.keepSearch = true;
+    m.enterTogglesHeading = false;
     SetupMoneyEditing(m);
     Guarded([this] { RefreshData(); });
     DataSaved = false;

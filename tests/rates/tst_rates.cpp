@@ -86,6 +86,8 @@ private Q_SLOTS:
     void failedGridWriteShowsStoredValue();
     void enterOpensTheDialogOnlyFromItsColumns_data();
     void enterOpensTheDialogOnlyFromItsColumns();
+    void headingKeys_data();
+    void headingKeys();
     void searchCleansTheBoxAndKeepsOrEmptiesIt_data();
     void searchCleansTheBoxAndKeepsOrEmptiesIt();
     void bandDialogLoadsChecksAndSaves();
@@ -547,6 +549,49 @@ void TestRates::enterOpensTheDialogOnlyFromItsColumns() {
     QTest::keyClick(g->View(), Qt::Key_Return);
     QTest::qWait(opened.isEmpty() ? 100 : 0);
     QCOMPARE(seen, opened);
+    QVERIFY(MessageBox::Records().isEmpty());
+}
+
+void TestRates::headingKeys_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enterToggles");
+    QTest::newRow("bands") << "frmPostOfficeMain" << false;
+    QTest::newRow("specials") << "frmPostSpecialMain" << false;
+    QTest::newRow("bill services") << "frmPublicMain" << true;
+}
+
+void TestRates::headingKeys() {
+    QFETCH(QString, name);
+    QFETCH(bool, enterToggles);
+    QWidget* w = Open<QWidget>(name.toLatin1().constData());
+    SGGrid* g = GridOf(w);
+    g->ExpandAll();
+    g->SetCurrentRow(1);
+    g->View()->setFocus();
+    for (int i = 0; i < 3 && !g->IsGroupRowCurrent(); ++i)
+        QTest::keyClick(g->View(), Qt::Key_Up);
+    QVERIFY(g->IsGroupRowCurrent());
+    const int open = g->VisibleRowCount();
+    bool dialog = false;
+    const auto watch = WhenModal<QDialog>([&dialog](QDialog* d) {
+        dialog = true;
+        d->reject();
+    });
+    // Enter on the heading: opens no dialog, and toggles the group only where the list lets it.
+    QTest::keyClick(g->View(), Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(g->VisibleRowCount() < open, enterToggles);
+    QVERIFY(!dialog);
+    delete watch.data();
+    g->ExpandAll();
+    QVERIFY(g->IsGroupRowCurrent());
+    // The heading keys of every grouped list.
+    const std::pair<int, bool> keys[] = {
+        {Qt::Key_Left, false}, {Qt::Key_Right, true}, {Qt::Key_Minus, false}, {Qt::Key_Plus, true}};
+    for (const auto& [key, opened] : keys) {
+        QTest::keyClick(g->View(), Qt::Key(key));
+        QCOMPARE(g->VisibleRowCount() == open, opened);
+    }
     QVERIFY(MessageBox::Records().isEmpty());
 }
 
