@@ -8,7 +8,7 @@
 class BankLines : public LineGrid {
     Q_OBJECT
 public:
-    BankLines(SGGrid* grid, LineHost& host) : LineGrid(grid, host) {}
+    BankLines(SGGrid* grid, LineHost& host) : LineGrid(grid, host) { RecomputeOnEnterAndLeave(); }
 
     void SetupSGGRidBank();
     // The bank list and the account-type list.

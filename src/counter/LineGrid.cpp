@@ -2,6 +2,8 @@
 
 #include "platform/grid/SGGrid.h"
 
+#include <QKeyEvent>
+
 #include <utility>
 
 LineGrid::LineGrid(SGGrid* grid, LineHost& host) : QObject(grid), m_grid(grid), m_host(host) {
@@ -178,6 +180,22 @@ void LineGrid::MoveTo(int col, bool open) {
     m_grid->SetCurrentCell(col, m_gridRow);
     if (open)
         m_grid->EditCell();
+}
+
+void LineGrid::RecomputeOnEnterAndLeave() {
+    auto recomputeCurrent = [this] {
+        // A grid hidden with its closing window has nothing left to show.
+        if (!m_grid->isVisible())
+            return;
+        m_gridRow = m_grid->CurrentRow();
+        if (HasGridRow())
+            Guarded([this] { UpdateRowData(); });
+    };
+    connect(m_grid, &SGGrid::KeyDown, this, [recomputeCurrent](QKeyEvent* e, bool*) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+            recomputeCurrent();
+    });
+    connect(m_grid, &SGGrid::FocusLost, this, recomputeCurrent);
 }
 
 bool LineGrid::HasGridRow() const {

@@ -36,6 +36,10 @@
 //   a choice the line has already gone on from, so a line never moves twice;
 // - the moves of a line's Enter chain go through MoveTo, at once rather than by queued keys:
 //   keys the clerk typed ahead of the program land in the cell the chain opened.
+// - a kind may also recompute its current line on Enter on a closed cell and when the focus
+//   leaves the grid (RecomputeOnEnterAndLeave): a loaded line, whose amounts show as stored
+//   ("1,000.00"), takes its recomputed form ("1000.00") without an edit. These come on top of
+//   the one recompute of each edit.
 // Every handler runs in Guarded (shell/common/Guarded.h): a failing query shows the standard
 // error box and that step does nothing more.
 
@@ -121,6 +125,9 @@ protected:
     void EnterTo(short* code, int next);
     // Makes column col of line GridRow() current; opened for typing when open is set.
     void MoveTo(int col, bool open);
+    // From now on the current line is recomputed on Enter on a closed cell (before the grid's own
+    // Enter) and when the focus leaves the grid.
+    void RecomputeOnEnterAndLeave();
     // GridRow() is a line of the grid.
     bool HasGridRow() const;
     void SetGridRow(int row) { m_gridRow = row; }

@@ -9,7 +9,7 @@
 class PublicLines : public LineGrid {
     Q_OBJECT
 public:
-    PublicLines(SGGrid* grid, LineHost& host) : LineGrid(grid, host) {}
+    PublicLines(SGGrid* grid, LineHost& host) : LineGrid(grid, host) { RecomputeOnEnterAndLeave(); }
 
     void SetupSGGRidPublic();
     // The service list of the service column.

@@ -244,6 +244,8 @@ private Q_SLOTS:
     void rowGoneBetweenChoiceAndPay();
     void typedCodeWithoutEnterIsTheCustomerSaved();
     void correctionFromRecordsWindow();
+    void loadedLineRecomputedOnEnterAndLeave_data();
+    void loadedLineRecomputedOnEnterAndLeave();
     void newUserRoundTrip();
     void failedCorrectionLoadCloses();
     void failingListFillStillOpens();
@@ -258,6 +260,10 @@ private:
     void AddBill(const QString& service, const QString& number, const QString& owner, const QString& amount);
     void AddGoods(const QString& code, const QString& quantity);
     QStringList PostRow(const QString& total, const QString& addressTo = {});
+    // Saves the draft and opens it in the counter for correcting, as the records window does.
+    void OpenCorrection(const PaymentDraft& d);
+    // Opens the one transaction of the records window in the counter (m_w) for correcting.
+    void EditTheOneRecord(frmPAYMain* records);
 
     QTemporaryDir* m_dir = nullptr;
     QPointer<frmPaymentMain> m_w;
@@ -1440,20 +1446,7 @@ void TestCounterWindow::correctionFromRecordsWindow() {
     d.Telephone = QStringLiteral("02-111");
     d.Goods = {TestGoodsLine(*MainConnection, 1, 2)};
     d.Banks = {TestBankLine(1, QStringLiteral("1000"))};
-    SaveContext c;
-    c.Today = kToday;
-    c.PaymentFormat = {QStringLiteral("RC-"), {}, {}, 5};
-    QVERIFY(!SaveData(*MainConnection, d, c).Refused);
-
-    auto* records = qobject_cast<frmPAYMain*>(FormRegistry::ShowChild(QStringLiteral("frmPAYMain")));
-    QVERIFY(records);
-    records->RefreshData();
-    SGGrid* list = records->findChild<SGGrid*>(QStringLiteral("SGGridService"));
-    QCOMPARE(list->RowCount(), 1);
-    list->SetCurrentCell(3, 1);
-    records->Execute(frmPAYMain::ID_EDIT);
-    Flush();
-    m_w = qobject_cast<frmPaymentMain*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    OpenCorrection(d);
     QVERIFY(m_w);
     QCOMPARE(m_w->property("AddNewMode").toBool(), false);
     QCOMPARE(CurrentPaymentPK, 1);
@@ -1487,6 +1480,71 @@ void TestCounterWindow::correctionFromRecordsWindow() {
     QCOMPARE(MainConnection->Scalar(QStringLiteral("SELECT TotalAmount FROM tbl_SV_Payment")).toDouble(),
              70.0);
     QVERIFY(!frmPAYMain::TransactionOpenInCounter(1));
+}
+
+void TestCounterWindow::EditTheOneRecord(frmPAYMain* records) {
+    records->RefreshData();
+    SGGrid* list = records->findChild<SGGrid*>(QStringLiteral("SGGridService"));
+    QCOMPARE(list->RowCount(), 1);
+    list->SetCurrentCell(3, 1);
+    records->Execute(frmPAYMain::ID_EDIT);
+    Flush();
+    m_w = qobject_cast<frmPaymentMain*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+}
+
+void TestCounterWindow::OpenCorrection(const PaymentDraft& d) {
+    SaveContext c;
+    c.Today = kToday;
+    c.PaymentFormat = {QStringLiteral("RC-"), {}, {}, 5};
+    QVERIFY(!SaveData(*MainConnection, d, c).Refused);
+    auto* records = qobject_cast<frmPAYMain*>(FormRegistry::ShowChild(QStringLiteral("frmPAYMain")));
+    QVERIFY(records);
+    EditTheOneRecord(records);
+    QVERIFY(m_w);
+    m_w->activateWindow();
+    (void)QTest::qWaitForWindowActive(m_w);
+}
+
+void TestCounterWindow::loadedLineRecomputedOnEnterAndLeave_data() {
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("byEnter"); // else the focus leaves the grid
+    QTest::addColumn<QString>("total"); // the line total, recomputed
+    QTest::newRow("bill, Enter") << int(TabBills) << true << "1,010.00";
+    QTest::newRow("bill, focus leaves") << int(TabBills) << false << "1,010.00";
+    QTest::newRow("bank, Enter") << int(TabBanks) << true << "1,025.00";
+    QTest::newRow("bank, focus leaves") << int(TabBanks) << false << "1,025.00";
+}
+
+void TestCounterWindow::loadedLineRecomputedOnEnterAndLeave() {
+    QFETCH(int, tab);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, total);
+    PaymentDraft d = TestDraft(kToday);
+    d.Bills = {TestBillLine(1, QStringLiteral("1000"))};
+    d.Banks = {TestBankLine(1, QStringLiteral("1000"))};
+    OpenCorrection(d);
+    QVERIFY(m_w);
+    const bool bills = tab == TabBills;
+    SGGrid* grid = Grid(bills ? QStringLiteral("SGGridPublic") : QStringLiteral("SGGridBank"));
+    const int amount = bills ? int(BillCol::PayPublic) : int(BankCol::PayBank);
+    QCOMPARE(grid->CellText(amount, 1), QStringLiteral("1,000.00"));
+    const QString before = Total();
+    Find<QTabWidget>(QStringLiteral("tabData"))->setCurrentIndex(tab);
+    grid->setFocus();
+    grid->SetCurrentCell(amount, 1);
+    Flush();
+    QCOMPARE(grid->CellText(amount, 1), QStringLiteral("1,000.00")); // a move alone changes nothing
+    if (byEnter)
+        Key(Qt::Key_Return);
+    else
+        Find<QLineEdit>(QStringLiteral("txtTelephone"))->setFocus();
+    Flush();
+    QCOMPARE(grid->CellText(amount, 1), QStringLiteral("1000.00"));
+    QCOMPARE(grid->CellText(bills ? int(BillCol::TotalAmount) : int(BankCol::TotalAmount), 1), total);
+    if (!bills)
+        QCOMPARE(grid->CellText(BankCol::FeeCharge, 1), QStringLiteral("25"));
+    QCOMPARE(Total(), before);
+    QVERIFY(Messages().isEmpty());
 }
 
 void TestCounterWindow::newUserRoundTrip() {
@@ -1575,13 +1633,7 @@ void TestCounterWindow::newUserRoundTrip() {
     QCOMPARE(Rows(QStringLiteral("tbl_SV_PaymentDetail")), qint64(4));
 
     // Found in the records window, corrected (the bill amount) and paid with F9.
-    records->RefreshData();
-    SGGrid* list = records->findChild<SGGrid*>(QStringLiteral("SGGridService"));
-    QCOMPARE(list->RowCount(), 1);
-    list->SetCurrentCell(3, 1);
-    records->Execute(frmPAYMain::ID_EDIT);
-    Flush();
-    m_w = qobject_cast<frmPaymentMain*>(FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    EditTheOneRecord(records);
     QVERIFY(m_w);
     QCOMPARE(Total(), total);
     SGGrid* bills = Grid(QStringLiteral("SGGridPublic"));
