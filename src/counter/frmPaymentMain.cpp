@@ -68,6 +68,9 @@ frmPaymentMain::frmPaymentMain(QWidget* parent) : QWidget(parent) {
     move(0, 0);
 
     m_newTransaction = AddNewMode;
+    // Every close discards the lines not paid, the cell being typed in with them: nothing is
+    // recomputed or checked on the way out.
+    SGGrid::DiscardEditsOnClose(this);
     BuildControls();
     CreateToolBars();
     setWindowTitle(QStringLiteral("การรับชำระค่าบริการ"));
@@ -288,7 +291,7 @@ void frmPaymentMain::CreateToolBars() {
         {ID_BILL, QStringLiteral("ค่าบริการ/สินค้า"), QStringLiteral("accessories-calculator"), {}},
         {ID_BANK, QStringLiteral("โอนเงินธนาคาร"), QStringLiteral("go-next"), {}},
         {ID_GOODS, QStringLiteral("   ขายสินค้า   "), QStringLiteral("package-x-generic"), {}},
-        {ID_CLOSE, QStringLiteral("ปิดหน้าจอ"), QStringLiteral("window-close"), {}},
+        {ID_CLOSE, QStringLiteral("ปิดหน้าจอ"), QStringLiteral("window-close"), {}, false, true},
     };
     m_toolBar = BuildToolBar(this, QStringLiteral("Standard"), defs, [this](int id) { Execute(id); });
     m_toolBar->setIconSize(QSize(32, 32));
@@ -422,15 +425,18 @@ bool frmPaymentMain::PreviewKey(QKeyEvent* e) {
 void frmPaymentMain::Execute(int id) {
     if (m_closing)
         return;
-    // Every command runs after the clerk's open edit: it ends, and its line is recomputed, so
-    // the command sees what was typed.
-    EndEdits();
-    switch (id) {
-    case ID_CLOSE:
+    if (id == ID_CLOSE) {
+        // At once and without a question: the open edit goes with the window.
         m_closing = true;
+        SGGrid::CloseEditsIn(this);
         QMetaObject::invokeMethod(
             this, [this] { FormRegistry::Unload(this); }, Qt::QueuedConnection);
         return;
+    }
+    // Every other command runs after the clerk's open edit: it ends, and its line is
+    // recomputed, so the command sees what was typed.
+    EndEdits();
+    switch (id) {
     case ID_POST:
     case ID_BILL:
     case ID_BANK:

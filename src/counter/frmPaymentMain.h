@@ -8,6 +8,8 @@
 // grid in a LineGrid of its own (PostLines, PublicLines, BankLines, ProductLines); this window
 // keeps the header, the tool bar, the keys, the tabs and the pay, and reads its lines through
 // the four.
+// Every close (its own close command, the main window's log-out, compaction, relocation and exit)
+// discards the lines not paid, the cell being typed in with them, without a question or a check.
 //
 // What other windows rely on:
 // - the postal item dialog reads and writes SGGridPost through PostalRows (cast the loaded

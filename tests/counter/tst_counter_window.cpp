@@ -246,6 +246,8 @@ private Q_SLOTS:
     void correctionFromRecordsWindow();
     void loadedLineRecomputedOnEnterAndLeave_data();
     void loadedLineRecomputedOnEnterAndLeave();
+    void closeDiscardsTheOpenCell_data();
+    void closeDiscardsTheOpenCell();
     void newUserRoundTrip();
     void failedCorrectionLoadCloses();
     void failingListFillStillOpens();
@@ -1545,6 +1547,45 @@ void TestCounterWindow::loadedLineRecomputedOnEnterAndLeave() {
         QCOMPARE(grid->CellText(BankCol::FeeCharge, 1), QStringLiteral("25"));
     QCOMPARE(Total(), before);
     QVERIFY(Messages().isEmpty());
+}
+
+void TestCounterWindow::closeDiscardsTheOpenCell_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("close command") << 0;
+    QTest::newRow("a main window command that closes every window") << 1;
+    QTest::newRow("the window closed") << 2;
+}
+
+void TestCounterWindow::closeDiscardsTheOpenCell() {
+    QFETCH(int, way);
+    QVERIFY(Open());
+    SGGrid* grid = Grid(QStringLiteral("SGGridProduct"));
+    TriggerCommand(m_w, frmPaymentMain::ID_GOODS);
+    Flush();
+    Type(QStringLiteral("G001"));
+    Key(Qt::Key_Return);
+    // The quantity cell open and emptied, as a clerk leaves it to go.
+    QVERIFY(grid->IsEditing());
+    QCOMPARE(grid->CurrentColumn(), int(GoodsCol::Quantity));
+    Key(Qt::Key_Backspace);
+    QCOMPARE(grid->EditorText(), QString());
+    int ended = 0;
+    connect(grid, &SGGrid::EditEnded, grid, [&ended] { ++ended; });
+    if (way == 0) {
+        TriggerCommand(m_w, frmPaymentMain::ID_CLOSE);
+    } else if (way == 1) {
+        // Log-out, compaction, relocation and exit: the prelude of a closing command, then every
+        // window closed.
+        RunCommandPrelude(m_w, true);
+        CloseAllForms();
+    } else {
+        FormRegistry::Unload(m_w);
+    }
+    Flush();
+    QVERIFY(!FormRegistry::Loaded(QStringLiteral("frmPaymentMain")));
+    QCOMPARE(Messages(), QStringList());
+    QCOMPARE(ended, 0);
+    QCOMPARE(Rows(QStringLiteral("tbl_SV_Payment")), qint64(0));
 }
 
 void TestCounterWindow::newUserRoundTrip() {

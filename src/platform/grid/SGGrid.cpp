@@ -60,8 +60,8 @@ void ApplyWidth(SGGridView* view, const SGGridModel* model, int col) {
     view->setColumnWidth(col, px == 0 ? 0 : std::max(px, HeadingPx(view->header(), model, col)));
 }
 
-// A window that is told to close ends the open edits inside it while it is still whole (a
-// window being destroyed could no longer take its EditEnded).
+// A window that is told to close ends (or discards) the open edits inside it while it is still
+// whole (a window being destroyed could no longer take its EditEnded).
 class CloseWatcher : public QObject {
 public:
     using QObject::QObject;
@@ -69,20 +69,40 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Close && watched->isWidgetType())
-            SGGrid::EndEditsIn(static_cast<QWidget*>(watched));
+            SGGrid::CloseEditsIn(static_cast<QWidget*>(watched));
         return false;
     }
 };
 
 // Set up with the first grid: closing windows end their edits, and the commands of the command
-// bars end the open edits of their window before they run.
+// bars end the open edits of their window before they run (a command that closes windows treats
+// them as their close does).
 void WatchCloses() {
     static QPointer<CloseWatcher> watcher;
     if (watcher || !qApp)
         return;
     watcher = new CloseWatcher(qApp);
     qApp->installEventFilter(watcher);
-    SetCommandPrelude([](QWidget* root) { SGGrid::EndEditsIn(root); });
+    SetCommandPrelude([](QWidget* root, bool closing) {
+        if (closing)
+            SGGrid::CloseEditsIn(root);
+        else
+            SGGrid::EndEditsIn(root);
+    });
+}
+
+// The property of a window whose close discards its grids' open edits.
+constexpr char kDiscardOnClose[] = "SGGridDiscardsOnClose";
+
+// True when grid stands in a window (root or one between) that discards its edits on close.
+bool DiscardsOnClose(const QWidget* grid, const QWidget* root) {
+    for (const QWidget* w = grid; w; w = w->parentWidget()) {
+        if (w->property(kDiscardOnClose).toBool())
+            return true;
+        if (w == root)
+            break;
+    }
+    return false;
 }
 
 } // namespace
@@ -675,6 +695,35 @@ void SGGrid::EndEditsIn(QWidget* root) {
         if (g->IsEditing())
             g->EndEdit();
     }
+}
+
+void SGGrid::DiscardEditsOnClose(QWidget* window) {
+    if (window)
+        window->setProperty(kDiscardOnClose, true);
+}
+
+void SGGrid::CloseEditsIn(QWidget* root) {
+    if (!root)
+        return;
+    QList<SGGrid*> grids = root->findChildren<SGGrid*>();
+    if (auto* g = qobject_cast<SGGrid*>(root))
+        grids.prepend(g);
+    for (SGGrid* g : grids) {
+        if (!g->IsEditing())
+            continue;
+        if (DiscardsOnClose(g, root))
+            g->DiscardEdit();
+        else
+            g->EndEdit();
+    }
+}
+
+void SGGrid::DiscardEdit() {
+    if (!m_view->Editing())
+        return;
+    m_view->SetDiscarding(true);
+    m_view->Delegate()->Finish(false);
+    m_view->SetDiscarding(false);
 }
 
 bool SGGrid::event(QEvent* event) {

@@ -23,6 +23,8 @@
 //   before they run; a window's own key commands call EndEditsIn first). Each end commits the
 //   text and emits one EditEnded: hang the line's recompute on it, and call it nowhere else.
 //   Esc in an open cell (or CancelEdit) restores what the cell held; EditEnded follows as well.
+//   A window that discards what it holds when it closes (DiscardEditsOnClose) has its open edits
+//   given up on every close instead, with no EditEnded.
 // - Lists in cells: a choice made with Enter or a click is kept, the cell closes (EditEnded),
 //   and the grid goes on as for Enter on a closed cell (KeyPressed 13, then EnterPressed), so
 //   the window's Enter chain moves on and the next typed characters go to the next cell.
@@ -219,6 +221,15 @@ public:
     // Ends the open edit of every grid inside root (root itself included), each with its one
     // EditEnded: what a command does before it runs.
     static void EndEditsIn(QWidget* root);
+    // Closing window (or a window inside it) gives up the open edits of its grids instead of
+    // ending them: for a window that closes without a question and discards what it holds.
+    static void DiscardEditsOnClose(QWidget* window);
+    // What a close (and a command that closes windows) does to the grids inside root: their open
+    // edits are discarded (DiscardEdit) in a window that discards on close, ended elsewhere.
+    static void CloseEditsIn(QWidget* root);
+    // Closes an open editor with the cell as it was and no EditEnded: nothing is recomputed for
+    // an edit given up with its window.
+    void DiscardEdit();
     // Closes an open editor without keeping its text.
     void CancelEdit();
     bool IsEditing() const;

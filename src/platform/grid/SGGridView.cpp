@@ -383,7 +383,7 @@ void SGGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     if (wasCurrent)
         m_delegate->ForgetEditor(); // before the view moves on and perhaps opens the next cell
     QTreeView::closeEditor(editor, hint);
-    if (!wasCurrent)
+    if (!wasCurrent || m_discarding)
         return;
     emit EditEnded(m_model->DataRowOf(idx), idx.column());
 }

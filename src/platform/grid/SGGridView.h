@@ -25,6 +25,8 @@ public:
     // While quiet, moves of the current cell raise no notifications: what a refill, a regroup or
     // a removal of rows does to it is no move of the clerk's.
     void SetQuiet(bool quiet) { m_quiet = quiet; }
+    // While discarding, an editor closes without EditEnded: the edit is given up with its window.
+    void SetDiscarding(bool discarding) { m_discarding = discarding; }
     // The cell last notified as current (0 and 0 for none): the line LeftRow names when the
     // clerk moves off it. ResyncLastCell takes the current cell as that one.
     int LastRow() const { return m_lastRow; }
@@ -78,6 +80,7 @@ private:
     SGGridModel* m_model;
     SGGridDelegate* m_delegate;
     bool m_quiet = false;
+    bool m_discarding = false;
     const QKeyEvent* m_propagated = nullptr;
     int m_lastRow = 0;
     int m_lastCol = 0;

@@ -22,8 +22,8 @@ QString CommandName(int id) {
     return QStringLiteral("cmd%1").arg(id);
 }
 
-std::function<void(QWidget*)>& Prelude() {
-    static std::function<void(QWidget*)> prelude;
+std::function<void(QWidget*, bool)>& Prelude() {
+    static std::function<void(QWidget*, bool)> prelude;
     return prelude;
 }
 
@@ -34,9 +34,10 @@ QAction* MakeAction(QWidget* owner, const CommandDef& def, const std::function<v
     action->setToolTip(def.toolTip.isEmpty() ? def.caption : def.toolTip);
     action->setStatusTip(action->toolTip());
     const int id = def.id;
+    const bool closes = def.closes;
     if (execute)
-        QObject::connect(action, &QAction::triggered, owner, [execute, id, owner] {
-            RunCommandPrelude(owner);
+        QObject::connect(action, &QAction::triggered, owner, [execute, id, owner, closes] {
+            RunCommandPrelude(owner, closes);
             execute(id);
         });
     return action;
@@ -44,13 +45,13 @@ QAction* MakeAction(QWidget* owner, const CommandDef& def, const std::function<v
 
 } // namespace
 
-void SetCommandPrelude(std::function<void(QWidget* window)> prelude) {
+void SetCommandPrelude(std::function<void(QWidget* window, bool closing)> prelude) {
     Prelude() = std::move(prelude);
 }
 
-void RunCommandPrelude(QWidget* root) {
+void RunCommandPrelude(QWidget* root, bool closing) {
     if (root && Prelude())
-        Prelude()(root->window());
+        Prelude()(root->window(), closing);
 }
 
 namespace {

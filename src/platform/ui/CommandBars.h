@@ -21,6 +21,9 @@ struct CommandDef {
     QString icon;
     QString toolTip;
     bool beginGroup = false;
+    // The command closes windows (its own, or all of them): the prelude treats the open edits as
+    // a close does.
+    bool closes = false;
 };
 
 // Every action made here carries its id in QAction::data() and the objectName "cmd<id>"; its
@@ -48,10 +51,11 @@ QStatusBar* BuildStatusBar(QMainWindow* window, const QString& text, bool indica
 void SetStatusText(QMainWindow* window, const QString& text);
 
 // What runs before every command of the bars, on the command's window (its top-level widget):
-// the grid layer ends the open edits there, so a command always sees the edited values.
-void SetCommandPrelude(std::function<void(QWidget* window)> prelude);
+// the grid layer ends the open edits there, so a command always sees the edited values; closing
+// is set for a command that closes windows (CommandDef::closes).
+void SetCommandPrelude(std::function<void(QWidget* window, bool closing)> prelude);
 // Runs the prelude on root's window (what a window's own key commands call first).
-void RunCommandPrelude(QWidget* root);
+void RunCommandPrelude(QWidget* root, bool closing = false);
 
 QAction* FindCommand(QWidget* owner, int id);
 // Triggers the command as a click would; false when owner has no such command.

@@ -165,15 +165,15 @@ void frmMain::BuildCommandBars() {
           {1033, QStringLiteral("ตั้งค่างานไปรษณีย์พิเศษ"), QStringLiteral("mail-mark-important"), QString()}}},
         {1024,
          QStringLiteral("ตั้งค่าระบบ"),
-         {{1038, QStringLiteral("กำหนดตำแหน่งฐานข้อมูล"), QStringLiteral("folder-open"), QString()},
+         {{1038, QStringLiteral("กำหนดตำแหน่งฐานข้อมูล"), QStringLiteral("folder-open"), QString(), false, true},
           {1035, QStringLiteral("ตั้งค่าเริ่มต้นระบบ"), QStringLiteral("preferences-system"), QString(), true},
           {1036, QStringLiteral("เปลี่ยนรหัสผ่าน"), QStringLiteral("dialog-password"), QString()},
-          {1037, QStringLiteral("ซ่อมบำรุงข้อมูล"), QStringLiteral("applications-system"), QString(), true},
+          {1037, QStringLiteral("ซ่อมบำรุงข้อมูล"), QStringLiteral("applications-system"), QString(), true, true},
           {1058, QStringLiteral("สำรองข้อมูล"), QStringLiteral("drive-harddisk"), QString()}}},
         {1047,
          QStringLiteral("จบการทำงาน"),
-         {{1048, QStringLiteral("ออกจากระบบ"), QStringLiteral("system-log-out"), QString()},
-          {1027, QStringLiteral("จบโปรแกรม"), QStringLiteral("application-exit"), QString(), true}}},
+         {{1048, QStringLiteral("ออกจากระบบ"), QStringLiteral("system-log-out"), QString(), false, true},
+          {1027, QStringLiteral("จบโปรแกรม"), QStringLiteral("application-exit"), QString(), true, true}}},
         {1025,
          QStringLiteral("ข้อมูลโปรแกรม"),
          {{1040, QStringLiteral("คู่มือการใช้โปรแกรม"), QStringLiteral("help-contents"),
@@ -193,7 +193,7 @@ void frmMain::BuildCommandBars() {
         {805, QStringLiteral("ตั้งอัตราค่าบริการ"), QStringLiteral("x-office-spreadsheet"), QString()},
         {806, QStringLiteral("รหัสไปรษณีย์ไทย"), QStringLiteral("system-search"), QString()},
         {807, QStringLiteral("พิมพ์ฉลาก A12"), QStringLiteral("printer"), QString()},
-        {808, QStringLiteral("จบโปรแกรม"), QStringLiteral("application-exit"), QString()},
+        {808, QStringLiteral("จบโปรแกรม"), QStringLiteral("application-exit"), QString(), false, true},
     };
     TabToolBar = BuildTabBar(this, QStringLiteral("TabToolBar"), QStringLiteral("รายการหลัก"), tabs, exec);
     TabToolBar->setFont(barFont);
