@@ -9,6 +9,7 @@
 #include "CounterFixtures.h"
 #include "CounterKeys.h"
 #include "FixtureDb.h"
+#include "KeyBurst.h"
 #include "Pasting.h"
 #include "WindowTest.h"
 
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void badValueInCell();
     void typedOverSelection_data();
     void typedOverSelection();
+    void fullCellRetypedInABurst_data();
+    void fullCellRetypedInABurst();
 
 private:
     void AddLine(int tab);
@@ -380,6 +383,53 @@ void TestCounterInput::typedOverSelection() {
     delete dialog.data();
     if (m_w)
         FormRegistry::Unload(m_w);
+}
+
+void TestCounterInput::fullCellRetypedInABurst_data() {
+    QTest::addColumn<int>("cell"); // of kCells
+    QTest::addColumn<QString>("full");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown"); // once Enter has recomputed the line
+    QTest::newRow("bill amount") << 0 << "100000.00"
+                                 << "5"
+                                 << "5.00";
+    QTest::newRow("bill amount, decimals") << 0 << "100000.00"
+                                           << "1234.5"
+                                           << "1234.50";
+    QTest::newRow("bank amount") << 1 << "100000.00"
+                                 << "250"
+                                 << "250.00";
+    QTest::newRow("bank fee") << 2 << "150"
+                              << "20"
+                              << "20";
+    QTest::newRow("goods quantity") << 3 << "999"
+                                    << "7"
+                                    << "7";
+}
+
+void TestCounterInput::fullCellRetypedInABurst() {
+    QFETCH(int, cell);
+    QFETCH(QString, full);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    const CellCase& c = kCells[cell];
+    AddNewMode = true;
+    m_w = qobject_cast<frmPaymentMain*>(FormRegistry::ShowChild(QStringLiteral("frmPaymentMain")));
+    QVERIFY(m_w);
+    (void)QTest::qWaitForWindowActive(m_w);
+    FlushKeys();
+    AddLine(c.tab);
+    SGGrid* g = GridOf(c.tab);
+    // A clerk correcting a full cell: F2, the new value and Enter, typed ahead in one go.
+    for (int run = 0; run < 5; ++run) {
+        g->SetCellValue(c.col, 1, full);
+        g->setFocus();
+        g->SetCurrentCell(c.col, 1);
+        QVERIFY(TypeBurst(QStringLiteral("{F2}") + typed + QStringLiteral("~")));
+        QCOMPARE(g->CellText(c.col, 1), shown);
+    }
+    QCOMPARE(MessageBox::Records().size(), 0);
+    FormRegistry::Unload(m_w);
 }
 
 QTEST_MAIN(TestCounterInput)
