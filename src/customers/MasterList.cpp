@@ -35,15 +35,12 @@ MasterListWindow::MasterListWindow(const QString& objectName, const QString& cap
     m_searchButton = findChild<QWidget*>(QStringLiteral("cmdSearch"));
 }
 
-bool MasterListWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_searchButton && m_searchButton && e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Guarded([this] { SearchData(); });
-            return true;
-        }
+bool MasterListWindow::PreviewKey(QKeyEvent* e, QWidget* to) {
+    if (to == m_searchButton && m_searchButton && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        Guarded([this] { SearchData(); });
+        return true;
     }
-    return ListWindow::eventFilter(watched, e);
+    return ListWindow::PreviewKey(e, to);
 }
 
 bool MasterListWindow::OnCommand(int id) {

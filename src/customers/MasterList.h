@@ -35,7 +35,7 @@ protected:
 
     bool OnCommand(int id) override;
     // Enter on the search button searches, as a click does.
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool PreviewKey(QKeyEvent* e, QWidget* to) override;
     // Hands the key of the row to edit to the editor (SelectedPK, EditProductPK).
     virtual void SetEditKey(int key) = 0;
     // The delete of the row with this key and code (its in-use test, question, statement).

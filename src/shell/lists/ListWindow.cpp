@@ -8,6 +8,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/FocusChain.h"
 #include "platform/ui/KeyFilters.h"
+#include "platform/ui/KeyPreview.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Twips.h"
 #include "shell/common/FormRegistry.h"
@@ -190,7 +191,7 @@ void ListWindow::Setup(const ListSetup& s) {
     UpdatePopupChecks();
 
     // The window previews the keys of every control it holds.
-    qApp->installEventFilter(this);
+    new KeyPreview(this, [this](QKeyEvent* e, QWidget* to) { return PreviewKey(e, to); });
 }
 
 void ListWindow::BuildFrame(const ListSetup& s) {
@@ -752,42 +753,23 @@ bool ListWindow::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-bool ListWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, e);
-    auto* key = static_cast<QKeyEvent*>(e);
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || (w != this && !isAncestorOf(w)))
-        return false;
-
-    // Window key preview: the keys of the window's table whatever control has the focus and
-    // whatever the shift state; the key still goes on to the control. A key passed on to a parent
-    // is the same event object, and is acted on only once.
+bool ListWindow::PreviewKey(QKeyEvent* key, QWidget* to) {
+    // The keys of the window's table whatever control has the focus and whatever the shift
+    // state; the key still goes on to the control.
     const auto command = m_keyCommand.constFind(key->key());
     if (command != m_keyCommand.constEnd()) {
-        const bool passedOn = (m_lastKeyEvent == e && m_lastKeyTarget && w->isAncestorOf(m_lastKeyTarget));
-        if (!passedOn) {
-            m_lastKeyEvent = e;
-            m_lastKeyTarget = w;
-            Execute(command.value());
-            // The command may have run an event loop (a question, the wait window) in which other
-            // keys came by; this key still goes on to the parents and must not act there again.
-            // The mark is cleared only once the key has been delivered.
-            m_lastKeyEvent = e;
-            m_lastKeyTarget = w;
-            QTimer::singleShot(0, this, [this] { m_lastKeyEvent = nullptr; });
-        }
+        Execute(command.value());
         return false;
     }
 
-    if (m_search && watched == m_search) {
+    if (m_search && to == m_search) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             Guarded([this] { SearchData(); });
             return true;
         }
         return false;
     }
-    auto inPicker = [w](DatePicker* p) { return p && (w == p || p->isAncestorOf(w)); };
+    auto inPicker = [to](DatePicker* p) { return p && (to == p || p->isAncestorOf(to)); };
     if (inPicker(m_begin) || inPicker(m_end)) {
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             FocusNextField(inPicker(m_begin) ? m_begin : m_end);

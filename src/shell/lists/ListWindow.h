@@ -39,7 +39,8 @@
 //   net.
 // - Delete with DeleteInTransaction({statements}): all or nothing, other lists reload after it.
 // - Keys: s.keys maps a key to a command id; one key press runs its command once, whatever
-//   control has the focus. Keys not in the table go on to the controls untouched.
+//   control has the focus (or the window's frame, after a click on a label). Keys not in the
+//   table go on to the controls untouched. Keys of a window's own: override PreviewKey.
 // - Seams for windows that are not plain lists: AddPopup (a second pop-up whose check mark
 //   follows a value of yours), AddFilterWidget (extra controls in the date row), ShowInGridPlace
 //   (a report viewer where the grid is), s.pickersEnabled = false (date pickers disabled until
@@ -64,6 +65,7 @@ class Connection;
 class DatePicker;
 class QGroupBox;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMdiSubWindow;
@@ -86,8 +88,8 @@ struct ListColumn {
 };
 
 // One grouping level of a view. The grouped column is hidden once the rows are grouped (its value
-// is in the group heading; an empty list keeps its heading); with a sum column, every group ends in a footer line of footerPrefix
-// followed by the group's sum ("#,##0.00").
+// is in the group heading; an empty list keeps its heading); with a sum column, every group ends in a footer
+// line of footerPrefix followed by the group's sum ("#,##0.00").
 struct ListGroup {
     QString key;
     QString caption;
@@ -279,7 +281,12 @@ protected:
     void MarkLoaded();
 
     bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
+    // The window's key preview: every key press aimed at the window, a control in it or its
+    // frame, before the control (KeyPreview). Runs the command of a key of the table (the key
+    // still goes on), searches on Enter in the search box, moves on from a date box on Enter and
+    // drops the characters typed there. True keeps the key from the control; a window adds keys
+    // of its own and calls this for the rest.
+    virtual bool PreviewKey(QKeyEvent* e, QWidget* to);
     void showEvent(QShowEvent* e) override;
 
 private:
@@ -301,10 +308,6 @@ private:
     bool m_activating = false;
     bool m_maximisedOnce = false;
     QPointer<QMdiSubWindow> m_subWindow;
-    // The key event last previewed and the widget it first went to, so that the same event
-    // passed on to a parent is not acted on twice.
-    const void* m_lastKeyEvent = nullptr;
-    QPointer<QWidget> m_lastKeyTarget;
 
     QHash<int, QMenu*> m_popups;                  // tool id -> pop-up
     QHash<QMenu*, std::function<int()>> m_checks; // pop-up -> its checked id
