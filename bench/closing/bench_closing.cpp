@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     }
     if (!OpenBenchDatabase(copy, "bench_closing"))
         return 1;
-    const QDate last = Clock::BusinessDate();
+    const QDate last = Clock::Today();
     MessageBox::SetTestMode(true);
     RegisterRemittanceForms();
     sqlite3* db = MainConnection->Handle();

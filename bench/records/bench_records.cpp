@@ -307,7 +307,7 @@ int main(int argc, char** argv) {
 
     if (!OpenBenchDatabase(dbPath, "bench_records"))
         return 1;
-    const QDate last = Clock::BusinessDate();
+    const QDate last = Clock::Today();
     MessageBox::SetTestMode(true);
     RegisterRecordsForms();
 

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
     if (!OpenBenchDatabase(dbPath, "bench_remittance"))
         return 1;
-    const QDate last = Clock::BusinessDate();
+    const QDate last = Clock::Today();
     MessageBox::SetTestMode(true);
     RegisterRemittanceForms();
     std::printf("remittance list on %s, business date %s, %d runs each (median)\n",

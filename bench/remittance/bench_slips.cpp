@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     MessageBox::SetTestMode(true);
     if (!OpenBenchDatabase(dbPath, "bench_slips"))
         return 1;
-    const QDate last = Clock::BusinessDate();
+    const QDate last = Clock::Today();
     QTemporaryDir dir;
 
     struct Step {

@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
 
     if (!OpenBenchDatabase(dbPath, "bench_summaries"))
         return 1;
-    const QDate last = Clock::BusinessDate();
+    const QDate last = Clock::Today();
     MessageBox::SetTestMode(true);
     RegisterReportsForms();
 
