@@ -1,4 +1,5 @@
-// Settings file, database opening, month names, the wait window and the temporary-file clean-up.
+// Settings file, database opening, the error guard, month names, the wait window and the
+// temporary-file clean-up.
 
 #include "LockHolder.h"
 #include "WindowTest.h"

@@ -3,7 +3,8 @@
 // One process-wide instance per window class. A window class registers a factory under its
 // own class name ("frmPAYMain"); naming the window through Instance() creates it when it is not
 // loaded, and its close releases it, so the next use starts afresh. A name without a factory
-// (a window not built into this program) yields nullptr and its command does nothing.
+// (a window not built into this program) yields nullptr and its command does nothing. A dialog
+// is shown modally through ShowModalForm, each time on a fresh instance.
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,5 @@
 #include "shell/common/gOpenDB.h"
+#include "shell/common/Guarded.h"
 #include "shell/common/INIread.h"
 #include "shell/common/frmDatabaseWait.h"
 #include "shell/common/frmStatus.h"
@@ -69,9 +70,9 @@ void EndOnUnhandledError() {
     try {
         throw;
     } catch (const DbError& e) {
-        MessageBox::Error(e);
+        ShowErrorBox(e);
     } catch (const std::exception& e) {
-        MessageBox::Error(0, QString::fromLocal8Bit(e.what()));
+        ShowErrorBox(e);
     } catch (...) {
         MessageBox::Error(0, QStringLiteral("Unknown error"));
     }
