@@ -87,6 +87,8 @@ private slots:
     void loginSucceeds();
     void loginTypedAhead_data();
     void loginTypedAhead();
+    void dialogOpenPastMidnight_data();
+    void dialogOpenPastMidnight();
     void userLogKeysRise();
     void leavingTheDialog_data();
     void leavingTheDialog();
@@ -319,6 +321,37 @@ void TestLogin::loginTypedAhead() {
         QVERIFY(CurrentUserPK > 0);
         delete dlg;
     }
+}
+
+void TestLogin::dialogOpenPastMidnight_data() {
+    QTest::addColumn<QList<QDate>>("picks"); // the dates the clerk sets in the picker, in order
+    QTest::addColumn<QDate>("today");        // the program's today after the log-in
+
+    const QDate opened = FixedNow.date();
+    QTest::newRow("left alone: the new day") << QList<QDate>{} << opened.addDays(1);
+    QTest::newRow("the day shown, chosen again") << QList<QDate>{opened.addDays(-1), opened} << opened;
+    QTest::newRow("a past day") << QList<QDate>{opened.addDays(-3)} << opened.addDays(-3);
+}
+
+// The dialog opened on one day and the log-in made on the next: only a date the clerk chose is
+// kept; a picker left alone means the day the machine has reached.
+void TestLogin::dialogOpenPastMidnight() {
+    QFETCH(QList<QDate>, picks);
+    QFETCH(QDate, today);
+
+    QPointer<frmLogin> dlg = ShowLogin();
+    auto* picker = dlg->findChild<DatePicker*>(QStringLiteral("dtpDateBegin"));
+    QCOMPARE(picker->date(), FixedNow.date());
+    Clock::SetFixedNow(QDateTime(FixedNow.date().addDays(1), QTime(0, 5)));
+    for (const QDate& d : picks)
+        picker->setDate(d);
+    TypeInto(dlg->findChild<QLineEdit*>(QStringLiteral("txtUserName")), QStringLiteral("admin"));
+    TypeInto(dlg->findChild<QLineEdit*>(QStringLiteral("txtPassword")), QStringLiteral("admin"));
+    dlg->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+
+    QVERIFY(CurrentUserPK != 0);
+    QCOMPARE(Clock::Today(), today);
+    QCOMPARE(Clock::Now().time(), QTime(0, 5));
 }
 
 void TestLogin::userLogKeysRise() {

@@ -141,6 +141,7 @@ frmLogin::frmLogin(QWidget* parent)
     txtUserName->clear();
     txtPassword->clear();
     dtpDateBegin->setDateTime(Clock::Now());
+    connect(dtpDateBegin, &QDateEdit::dateChanged, this, [this] { m_dateChosen = true; });
 
     // The given size, grown where the fonts here need more room.
     setFixedSize(TwipsSize(4680, 3540).expandedTo(sizeHint()));
@@ -254,7 +255,8 @@ void frmLogin::cmdOK_Click() {
 
         // The chosen date becomes the program's business date; the machine clock stays as it is.
         // LoginTime was taken first, so the user log records the log-in by the clock as it was.
-        Clock::SetBusinessDate(dtpDateBegin->date());
+        // A picker left alone still shows the day the dialog opened on: today is meant.
+        Clock::SetBusinessDate(m_dateChosen ? dtpDateBegin->date() : Clock::Today());
 
         RecordLogin();
         done(QDialog::Accepted);

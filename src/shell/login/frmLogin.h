@@ -1,7 +1,10 @@
 #pragma once
 
 // The modal log-in dialog. On success it fills the log-in state, writes the user-log row and
-// closes itself; its close box sets ProgramEnding; its exit button ends the program.
+// closes itself; its close box sets ProgramEnding; its exit button ends the program. The date in
+// its picker becomes the program's today (Clock); a picker the clerk left alone logs in on the
+// program's today at the moment of the log-in, so a dialog left open overnight does not put the
+// program a day behind.
 
 #include <QDialog>
 
@@ -41,6 +44,9 @@ private:
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdExit = nullptr;
     int m_newLogPK = 0;
+    // Whether the clerk changed the picker. Until then it stands for the program's today, which
+    // runs on past midnight while the dialog stays open.
+    bool m_dateChosen = false;
 };
 
 // Shows frmLogin modally over parent; returns true when a user logged in.
