@@ -101,8 +101,8 @@ ReportDocument Envelope() {
     QStringList line(PostalRows::ColumnCount);
     line[arEnvelopStandard::AddresseeColumn - 1] = QStringLiteral(
         "นายสมศักดิ์ ตั้งมั่นคง\r\n99/123 หมู่ 4 ซอยพหลโยธิน 48\r\nแขวงอนุสาวรีย์ เขตบางเขน\r\nกรุงเทพมหานคร 10220");
-    line[arEnvelopStandard::SenderColumn - 1] = QStringLiteral(
-        "ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต\r\n12/3 ถนนสุขุมวิท\r\nอ.เมือง จ.เชียงใหม่ 50000");
+    line[arEnvelopStandard::SenderColumn - 1] =
+        QStringLiteral("ร้านรับชำระค่าบริการและไปรษณีย์อนุญาต\r\n12/3 ถนนสุขุมวิท\r\nอ.เมือง จ.เชียงใหม่ 50000");
     PostalList lines;
     lines.AppendRow(line);
     arEnvelopStandard layout(&lines);
@@ -111,9 +111,9 @@ ReportDocument Envelope() {
 
 // The postal slip of two items, with their barcodes.
 ReportDocument Slip() {
-    const QStringList fields{QStringLiteral("PostID"),      QStringLiteral("PostSpecialName"),
-                             QStringLiteral("DatePayment"), QStringLiteral("TotalCome"),
-                             QStringLiteral("FeeCome"),     QStringLiteral("CheckWeight"),
+    const QStringList fields{QStringLiteral("PostID"),       QStringLiteral("PostSpecialName"),
+                             QStringLiteral("DatePayment"),  QStringLiteral("TotalCome"),
+                             QStringLiteral("FeeCome"),      QStringLiteral("CheckWeight"),
                              QStringLiteral("PostGroupName")};
     const QString group = QStringLiteral("จดหมายในประเทศ");
     SlipRequest request;
@@ -122,11 +122,11 @@ ReportDocument Slip() {
     request.printGroupIndex = 1;
     request.printGroupText = group;
     arJobDailyPost layout(request);
-    layout.SetRecordset(Recordset(
-        fields, {{QStringLiteral("EE123456789TH"), QStringLiteral("จดหมายลงทะเบียน"), QStringLiteral("2026-12-26"),
-                  250.0, 32.0, 1, group},
-                 {QStringLiteral("EX987654321TH"), QStringLiteral("พัสดุไปรษณีย์ในประเทศ"),
-                  QStringLiteral("2026-12-26"), 1250.0, 65.0, 1, group}}));
+    layout.SetRecordset(
+        Recordset(fields, {{QStringLiteral("EE123456789TH"), QStringLiteral("จดหมายลงทะเบียน"),
+                            QStringLiteral("2026-12-26"), 250.0, 32.0, 1, group},
+                           {QStringLiteral("EX987654321TH"), QStringLiteral("พัสดุไปรษณีย์ในประเทศ"),
+                            QStringLiteral("2026-12-26"), 1250.0, 65.0, 1, group}}));
     return layout.Run();
 }
 
@@ -254,7 +254,8 @@ int main(int argc, char** argv) {
         if (!paper.isEmpty() && !preview.isEmpty() && dpi > 0)
             return Print(paper, preview, dpi);
     }
-    std::fprintf(stderr, "usage: print_server_check print --paper N|envelope|slip --preview FILE.png [--dpi D]\n"
-                         "       print_server_check compare EXPECTED.png ARRIVED.png\n");
+    std::fprintf(stderr,
+                 "usage: print_server_check print --paper N|envelope|slip --preview FILE.png [--dpi D]\n"
+                 "       print_server_check compare EXPECTED.png ARRIVED.png\n");
     return 2;
 }

@@ -96,12 +96,12 @@ ReportDocument RunReceipt(int paper, int content, QStringList* expected) {
     const bool long_ = content != Everyday;
     const ShopStrings shop =
         content == Longest ? kLongestShop
-        : long_ ? ShopStrings{kShopName, QStringLiteral("1234/56 ซอยสุขุมวิท 22 ถนนพระรามที่ 4"),
-                            QStringLiteral("เขตคลองเตย  กรุงเทพมหานคร  10110"),
-                            QStringLiteral("โทร. 02-123-4567/แฟกซ์. 02-123-4568")}
-              : ShopStrings{QStringLiteral("ร้านสมใจ ไปรษณีย์"), QStringLiteral("12/3 ถนนสุขุมวิท"),
-                            QStringLiteral("อ.เมือง  จ.เชียงใหม่  50000"),
-                            QStringLiteral("โทร. 053111222/แฟกซ์. ")};
+        : long_            ? ShopStrings{kShopName, QStringLiteral("1234/56 ซอยสุขุมวิท 22 ถนนพระรามที่ 4"),
+                              QStringLiteral("เขตคลองเตย  กรุงเทพมหานคร  10110"),
+                              QStringLiteral("โทร. 02-123-4567/แฟกซ์. 02-123-4568")}
+                           : ShopStrings{QStringLiteral("ร้านสมใจ ไปรษณีย์"), QStringLiteral("12/3 ถนนสุขุมวิท"),
+                              QStringLiteral("อ.เมือง  จ.เชียงใหม่  50000"),
+                              QStringLiteral("โทร. 053111222/แฟกซ์. ")};
     const QString id = long_ ? QStringLiteral("RC691227000000012345") : QStringLiteral("RC-0001");
     const QString customer =
         long_ ? QStringLiteral("บริษัท เจริญรุ่งเรืองพาณิชย์ จำกัด") : QStringLiteral("สมชาย ใจดี");
@@ -166,12 +166,12 @@ private:
 ReportDocument RunEnvelope(int content, QStringList* expected) {
     const bool long_ = content != Everyday;
     // The sender of eight lines: the shop's name, four lines of address, telephone, fax, e-mail.
-    const QString sender =
-        content == Longest ? kSender + QStringLiteral("\r\nอาคารเจริญกิจทาวเวอร์ ชั้น 12 ห้อง 1201\r\n"
-                                                      "โทร. 02-123-4567\r\nแฟกซ์. 02-123-4568\r\n"
-                                                      "อีเมล shop@example.co.th")
-        : long_ ? kSender
-                : QStringLiteral("ร้านสมใจ ไปรษณีย์\r\nเชียงใหม่ 50000");
+    const QString sender = content == Longest
+                               ? kSender + QStringLiteral("\r\nอาคารเจริญกิจทาวเวอร์ ชั้น 12 ห้อง 1201\r\n"
+                                                          "โทร. 02-123-4567\r\nแฟกซ์. 02-123-4568\r\n"
+                                                          "อีเมล shop@example.co.th")
+                           : long_ ? kSender
+                                   : QStringLiteral("ร้านสมใจ ไปรษณีย์\r\nเชียงใหม่ 50000");
     QStringList columns(PostalRows::ColumnCount);
     columns[arEnvelopStandard::AddresseeColumn - 1] =
         long_ ? kAddressee : QStringLiteral("นายรับ ใจดี\r\nเชียงใหม่ 50000");
@@ -179,8 +179,9 @@ ReportDocument RunEnvelope(int content, QStringList* expected) {
     if (content == Longest)
         *expected << sender.split(QStringLiteral("\r\n")) << kAddressee.split(QStringLiteral("\r\n"));
     else
-        *expected << (long_ ? QStringList{kAddressee, kSender, QStringLiteral("10240"), QStringLiteral("10110")}
-                            : QStringList{QStringLiteral("50000")});
+        *expected << (long_
+                          ? QStringList{kAddressee, kSender, QStringLiteral("10240"), QStringLiteral("10110")}
+                          : QStringList{QStringLiteral("50000")});
     const OnePostalLine line(columns);
     arEnvelopStandard layout(&line);
     return layout.Run();
@@ -414,7 +415,8 @@ void TestPaperAudit::paper_data() {
     for (const auto& [paper, name] : papers) {
         QTest::newRow(qPrintable(QStringLiteral("%1, everyday").arg(QLatin1String(name))))
             << int(paper) << int(Everyday);
-        QTest::newRow(qPrintable(QStringLiteral("%1, long").arg(QLatin1String(name)))) << int(paper) << int(Long);
+        QTest::newRow(qPrintable(QStringLiteral("%1, long").arg(QLatin1String(name))))
+            << int(paper) << int(Long);
         if (paper <= Receipt4)
             QTest::newRow(qPrintable(QStringLiteral("%1, longest shop texts").arg(QLatin1String(name))))
                 << int(paper) << int(Longest);

@@ -316,8 +316,9 @@ void TestReceiptWindows::printToolClosesOnlyWhenPrinted_data() {
                                  << QStringLiteral("ไม่สามารถพิมพ์ไปยังเครื่องพิมพ์ Office ได้.|รายงานความผิดพลาด");
     // A driver of A4 and Letter only, without custom sizes: told before anything prints.
     QTest::newRow("paper refused") << 3 << true << false
-                                   << QStringLiteral("เครื่องพิมพ์ Office ไม่รับกระดาษขนาด 7.6 x 27.9 ซม. ของงานนี้ "
-                                                     "จึงยังไม่ได้พิมพ์. กรุณาเลือกเครื่องพิมพ์ที่รับกระดาษขนาดนี้.|รายงานสถานะ");
+                                   << QStringLiteral(
+                                          "เครื่องพิมพ์ Office ไม่รับกระดาษขนาด 7.6 x 27.9 ซม. ของงานนี้ "
+                                          "จึงยังไม่ได้พิมพ์. กรุณาเลือกเครื่องพิมพ์ที่รับกระดาษขนาดนี้.|รายงานสถานะ");
 }
 
 void TestReceiptWindows::printToolClosesOnlyWhenPrinted() {
@@ -326,11 +327,11 @@ void TestReceiptWindows::printToolClosesOnlyWhenPrinted() {
     QFETCH(bool, closes);
     QFETCH(QString, message);
     if (printer)
-        ReportPrinter::AddTestPrinter(QStringLiteral("Office"), true, printer == 2,
-                                      printer == 3 ? QList<QPageSize>{QPageSize(QPageSize::A4),
-                                                                      QPageSize(QPageSize::Letter)}
-                                                   : QList<QPageSize>{},
-                                      printer != 3);
+        ReportPrinter::AddTestPrinter(
+            QStringLiteral("Office"), true, printer == 2,
+            printer == 3 ? QList<QPageSize>{QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)}
+                         : QList<QPageSize>{},
+            printer != 3);
     ReportPrinter::SetNextDialogAnswer(accept);
     QPointer<frmPrintSlip> w = OpenSlip();
     auto* v = Viewer(w, "ARViewerSlip");

@@ -668,7 +668,8 @@ void TestReportEngine::pagesBreakAgainUnderAGrownHeader() {
     PlainLayout layout;
     layout.rowCount = rows;
     layout.PageHeader().height = 300;
-    ReportControl& header = layout.PageHeader().AddTextBox(QStringLiteral("txtHeader"), 0, 0, 5600, 250, kBody);
+    ReportControl& header =
+        layout.PageHeader().AddTextBox(QStringLiteral("txtHeader"), 0, 0, 5600, 250, kBody);
     header.multiLine = header.canGrow = true;
     header.text = Numbered(QStringLiteral("หัว %1"), headerLines).join(QStringLiteral("\r\n"));
     layout.Detail().height = 600;
@@ -692,7 +693,8 @@ void TestReportEngine::pagesBreakAgainUnderAGrownHeader() {
         for (const ReportTextItem& t : page.texts) {
             // A line's pitch, or where a cut line is cut.
             const double foot = t.paintClipped ? qMin(t.box.bottom(), t.clip.bottom()) : t.box.bottom();
-            QVERIFY2(foot <= bodyBottom + 0.5, qPrintable(QStringLiteral("%1 ends at %2").arg(t.text).arg(foot)));
+            QVERIFY2(foot <= bodyBottom + 0.5,
+                     qPrintable(QStringLiteral("%1 ends at %2").arg(t.text).arg(foot)));
             if (t.name == QStringLiteral("txtBlock")) {
                 QVERIFY(t.box.top() >= headerFoot - 0.5);
                 for (const QString& line : t.text.split(QLatin1Char('\n')))
@@ -870,13 +872,18 @@ void TestReportEngine::printsOnTheLayoutsPaper_data() {
     const QPageSize halfA4 =
         ReportPageSetup::CustomPaper(ReportPageSetup::CmToTwips(21.0), ReportPageSetup::CmToTwips(14.5));
     const int portrait = QPageLayout::Portrait, landscape = QPageLayout::Landscape;
-    const QSizeF envelope(684, 297), rollPoints(215.43, 792), halfPoints(595.28, 411.02), a4Points(595.28, 841.89);
-    QTest::newRow("envelope, landscape") << env << landscape << false << QList<QPageSize>{} << true << envelope;
+    const QSizeF envelope(684, 297), rollPoints(215.43, 792), halfPoints(595.28, 411.02),
+        a4Points(595.28, 841.89);
+    QTest::newRow("envelope, landscape")
+        << env << landscape << false << QList<QPageSize>{} << true << envelope;
     // Qt's dialog puts "Print to File (PDF)" on Letter: the layout's paper holds all the same.
-    QTest::newRow("envelope through the dialog") << env << landscape << true << QList<QPageSize>{} << true << envelope;
+    QTest::newRow("envelope through the dialog")
+        << env << landscape << true << QList<QPageSize>{} << true << envelope;
     QTest::newRow("3-inch roll") << roll << portrait << false << QList<QPageSize>{} << true << rollPoints;
-    QTest::newRow("3-inch roll through the dialog") << roll << portrait << true << QList<QPageSize>{} << true << rollPoints;
-    QTest::newRow("half A4, wider than long") << halfA4 << portrait << true << QList<QPageSize>{} << true << halfPoints;
+    QTest::newRow("3-inch roll through the dialog")
+        << roll << portrait << true << QList<QPageSize>{} << true << rollPoints;
+    QTest::newRow("half A4, wider than long")
+        << halfA4 << portrait << true << QList<QPageSize>{} << true << halfPoints;
     QTest::newRow("A4") << a4 << portrait << true << QList<QPageSize>{} << true << a4Points;
     // A driver of named sizes only: its own A4; an envelope it feeds short edge first.
     QTest::newRow("A4 on a driver of named sizes")
@@ -915,17 +922,23 @@ void TestReportEngine::printsOnTheLayoutsPaper() {
     QCOMPARE(result, ReportPrinter::Result::Printed);
     const QString pdf = ReportPrinter::Jobs().at(0).pdfPath;
     const PdfInfo info = ReadPdfInfo(pdf);
-    QVERIFY2(qAbs(info.pageSizePoints.width() - points.width()) < 1 &&
-                 qAbs(info.pageSizePoints.height() - points.height()) < 1,
-             qPrintable(QStringLiteral("%1 x %2 pt").arg(info.pageSizePoints.width()).arg(info.pageSizePoints.height())));
+    QVERIFY2(
+        qAbs(info.pageSizePoints.width() - points.width()) < 1 &&
+            qAbs(info.pageSizePoints.height() - points.height()) < 1,
+        qPrintable(
+            QStringLiteral("%1 x %2 pt").arg(info.pageSizePoints.width()).arg(info.pageSizePoints.height())));
     const QVector<PdfWord> words = PdfWords(pdf);
     QCOMPARE(words.size(), 1);
     const QRectF box = doc.pages[0].Text(QStringLiteral("txtWord"))->box;
     // Upright: the word runs across where its box stands, not down.
-    QVERIFY2(qAbs(words[0].box.left() - box.left() / 20) < 1 && words[0].box.width() > words[0].box.height() &&
-                 words[0].box.top() > box.top() / 20 - 3 && words[0].box.bottom() < box.bottom() / 20 + 3,
-             qPrintable(QStringLiteral("%1,%2 %3 x %4").arg(words[0].box.left()).arg(words[0].box.top())
-                            .arg(words[0].box.width()).arg(words[0].box.height())));
+    QVERIFY2(qAbs(words[0].box.left() - box.left() / 20) < 1 &&
+                 words[0].box.width() > words[0].box.height() && words[0].box.top() > box.top() / 20 - 3 &&
+                 words[0].box.bottom() < box.bottom() / 20 + 3,
+             qPrintable(QStringLiteral("%1,%2 %3 x %4")
+                            .arg(words[0].box.left())
+                            .arg(words[0].box.top())
+                            .arg(words[0].box.width())
+                            .arg(words[0].box.height())));
 }
 
 QTEST_MAIN(TestReportEngine)

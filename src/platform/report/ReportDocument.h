@@ -19,9 +19,9 @@ class ReportBarcode;
 // document on the screen, a printer or into PDF draws those shapes unchanged.
 struct ReportTextItem {
     QString name; // the control's name
-    QString text;
-    QRectF box;  // the control's box on the paper (a box that grew: its grown height)
-    QRectF clip; // what may be painted (null: nothing clipped)
+    QString text; // a block continued over pages: the lines of it on this page
+    QRectF box;   // the control's box on the paper (a box that grew: its grown height)
+    QRectF clip;  // what may be painted (null: nothing clipped)
     QFont font;
     Qt::Alignment align;
     bool multiLine = false;

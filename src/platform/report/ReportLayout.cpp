@@ -304,7 +304,8 @@ void ReportLayout::CaptureHeader() {
     }
     m_capturing = &header;
     // A header taller than the page is cut where the body ends: never into the footer.
-    Put(header, m_setup.leftMargin, m_setup.topMargin, qMin(m_setup.topMargin + m_headerHeight, m_bodyBottom));
+    Put(header, m_setup.leftMargin, m_setup.topMargin,
+        qMin(m_setup.topMargin + m_headerHeight, m_bodyBottom));
     m_capturing = nullptr;
 }
 

@@ -31,7 +31,8 @@ std::unique_ptr<QTemporaryDir> g_jobDir;
 constexpr double kSamePaperPoints = 1.0;
 
 bool SameSize(const QSizeF& a, const QSizeF& b) {
-    return qAbs(a.width() - b.width()) <= kSamePaperPoints && qAbs(a.height() - b.height()) <= kSamePaperPoints;
+    return qAbs(a.width() - b.width()) <= kSamePaperPoints &&
+           qAbs(a.height() - b.height()) <= kSamePaperPoints;
 }
 
 // The layout's paper as it is drawn, as a portrait page: a landscape one turned.
@@ -45,7 +46,8 @@ QPageSize AsDrawn(const ReportPageSetup& setup) {
 
 // Sets the printer to the document's paper; false when it will not take it. The paper is read
 // back from the printer: a printer that keeps its own has refused.
-bool TakePaper(QPrinter& printer, const ReportDocument& doc, const QList<QPageSize>& listed, bool customSizes) {
+bool TakePaper(QPrinter& printer, const ReportDocument& doc, const QList<QPageSize>& listed,
+               bool customSizes) {
     QPageSize size;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     if (!ReportPrinter::ChoosePaper(doc.setup, listed, customSizes, &size, &orientation))
@@ -150,8 +152,8 @@ ReportPrinter::Result PrintScripted(const ReportDocument& doc, bool withDialog, 
 }
 } // namespace
 
-bool ReportPrinter::ChoosePaper(const ReportPageSetup& setup, const QList<QPageSize>& listed, bool customSizes,
-                                QPageSize* size, QPageLayout::Orientation* orientation) {
+bool ReportPrinter::ChoosePaper(const ReportPageSetup& setup, const QList<QPageSize>& listed,
+                                bool customSizes, QPageSize* size, QPageLayout::Orientation* orientation) {
     const QSizeF drawn = setup.PaperTwips() / 20.0;
     *orientation = QPageLayout::Portrait;
     for (const QPageSize& s : listed)
@@ -223,8 +225,8 @@ bool ReportPrinter::TestMode() {
     return g_testMode;
 }
 
-void ReportPrinter::AddTestPrinter(const QString& name, bool isDefault, bool refuses, const QList<QPageSize>& sizes,
-                                   bool customSizes) {
+void ReportPrinter::AddTestPrinter(const QString& name, bool isDefault, bool refuses,
+                                   const QList<QPageSize>& sizes, bool customSizes) {
     g_printers.append({name, isDefault, refuses, sizes, customSizes});
 }
 
