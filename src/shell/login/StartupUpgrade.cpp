@@ -275,7 +275,8 @@ void UpgradeDatabase(QWidget* parent) {
 }
 
 bool CheckDatabaseSchema() {
-    try {
+    bool whole = false;
+    Guarded([&whole] {
         Connection& db = Db();
         const QStringList missing = DatabaseSchema::Missing([&db](const QString& table) {
             QStringList columns;
@@ -284,16 +285,17 @@ bool CheckDatabaseSchema() {
                 columns << row.value(0).toString();
             return columns;
         });
-        if (missing.isEmpty())
-            return true;
+        whole = missing.isEmpty();
+        if (whole)
+            return;
         MessageBox::Show(QStringLiteral("ไฟล์ข้อมูล : ") + DataBasePath + QLatin1Char('\n') +
                              QStringLiteral("ไม่ใช่ฐานข้อมูลของโปรแกรมนี้ หรือข้อมูลในไฟล์ไม่ครบ ขาด : ") +
                              DatabaseSchema::MissingText(missing) + QLatin1Char('\n') +
                              QStringLiteral("กรุณานำไฟล์ข้อมูลของโปรแกรมไปเก็บไว้ในตำแหน่งที่คุณระบุด้วย."),
                          QStringLiteral("รายงานความผิดพลาด"), MsgIcon::Critical, MsgButtons::Ok);
-    } catch (const DbError& e) {
-        MessageBox::Error(e);
-    }
+    });
+    if (whole)
+        return true;
     CloseDataBase();
     EndProgram(1);
     return false;
