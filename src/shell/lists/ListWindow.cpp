@@ -175,8 +175,10 @@ void ListWindow::Setup(const ListSetup& s) {
     BuildFrame(s);
     BuildToolBar(s);
     if (m_begin) {
-        m_begin->setDate(Clock::Today());
-        m_end->setDate(Clock::Today());
+        // One reading for both, so a window loaded at midnight opens on one day.
+        const QDate today = Clock::Today();
+        m_begin->setDate(today);
+        m_end->setDate(today);
         EnablePickers(s.pickersEnabled);
         // Connected only now, so setting today's dates above reloads nothing.
         if (s.reloadOnDateChange) {
