@@ -58,10 +58,6 @@ void ModalWindows::Install() {
     qApp->installEventFilter(g_instance);
 }
 
-bool ModalWindows::Installed() {
-    return g_instance != nullptr;
-}
-
 void ModalWindows::KeepMinimiseButton(QWidget* window) {
     if (window)
         window->setProperty(kKeepMinimise, true);

@@ -24,7 +24,6 @@ class ModalWindows : public QObject {
 public:
     // Installs the watch on the application; a second call does nothing.
     static void Install();
-    static bool Installed();
     // The window keeps the minimise button it asks for (call before it first shows).
     static void KeepMinimiseButton(QWidget* window);
 
